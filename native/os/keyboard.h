@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+namespace parlex::os {
+
+enum class Modifier : unsigned { None = 0, Control = 1, Shift = 2, Alt = 4, Super = 8 };
+
+constexpr Modifier operator|(Modifier a, Modifier b) {
+    return static_cast<Modifier>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool has(Modifier set, Modifier m) {
+    return (static_cast<unsigned>(set) & static_cast<unsigned>(m)) != 0;
+}
+
+// The keys that chords are made of.
+enum class ChordKey { V, C, Insert };
+
+struct Chord {
+    Modifier modifiers;
+    ChordKey key;
+
+    bool operator==(const Chord&) const = default;
+};
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+
+    // Modifiers the user physically holds right now.
+    virtual Modifier heldModifiers() = 0;
+    // Sends the chord to the focused window. Modifiers still held by the user that are not part of
+    // the chord are released for the chord so they do not combine with it.
+    virtual void sendChord(const Chord& chord) = 0;
+    // Types `text` (UTF-8, any script) as synthetic key input into the focused window.
+    virtual void typeText(const std::string& text) = 0;
+};
+
+}  // namespace parlex::os
