@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace parlex::host {
+
+inline constexpr const char* kProductName = "Parlex";
+inline constexpr const char* kVersion = "0.1.1";
+inline constexpr const char* kAppIdentifier = "app.parlex.desktop";
+inline constexpr const char* kOrganization = "parlex.app";
+
+// The URL scheme and host the front end is served from: parlex://app/index.html
+inline constexpr const char* kScheme = "parlex";
+inline constexpr const char* kSchemeHost = "app";
+
+QString appOrigin();
+
+// The AI backend address the build was configured with (may be empty).
+QString backendUrl();
+
+// The content security policy for both windows. `backendUrl` empty keeps the backend service's
+// cloud wildcard; otherwise its origin and the matching WebSocket origin are allowed.
+QString contentSecurityPolicy(const QString& backendUrl);
+
+}  // namespace parlex::host

@@ -1,0 +1,96 @@
+#include "host/application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QWebEngineNotification>
+#include <QWebEngineProfile>
+#include <stdexcept>
+
+#include "host/app_config.h"
+#include "host/os_commands.h"
+#include "shell/app_scheme.h"
+#include "shell/desktop_notifications.h"
+#include "shell/origin_guard.h"
+#include "shell/page_host.h"
+#include "shell/signal_quit.h"
+#include "shell/web_window.h"
+#include "tray/tray.h"
+#include "windows/window_attributes.h"
+#include "windows/window_ops.h"
+
+namespace parlex::host {
+
+Application::Application() {
+    buildProfile();
+    os_ = std::make_unique<OsCommands>();
+    os_->registerCommands(commands_);
+    shapes_.registerCommands(commands_);
+
+    tray_ = std::make_unique<tray::Tray>(tray::Tray::Actions{
+        [this] { return windows_.main.data(); },
+        [this] { shapes_.showMainWindow(); },
+        [this] { shapes_.presentPresenceBar(); },
+        [] { QCoreApplication::exit(0); },
+    });
+    tray_->registerCommands(commands_);
+
+    buildWindows();
+    shell::quitOnTerminationSignals(qApp);
+}
+
+Application::~Application() {
+    // Pages go before the profile that stores their settings.
+    delete windows_.main.data();
+    delete windows_.bar.data();
+    delete profile_;
+}
+
+void Application::buildProfile() {
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                            QLatin1Char('/') + QLatin1String(kAppIdentifier);
+    if (!QDir().mkpath(dataDir)) throw std::runtime_error("cannot create the data folder " + dataDir.toStdString());
+
+    profile_ = new QWebEngineProfile(QStringLiteral("parlex"));
+    profile_->setPersistentStoragePath(dataDir + QStringLiteral("/storage"));
+    profile_->setCachePath(dataDir + QStringLiteral("/cache"));
+    profile_->setHttpCacheType(QWebEngineProfile::NoCache);
+    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile_->installUrlSchemeHandler(kScheme, new shell::AppSchemeHandler(contentSecurityPolicy(backendUrl()), profile_));
+    profile_->setUrlRequestInterceptor(new shell::OriginGuard(QUrl(backendUrl()), profile_));
+    profile_->setNotificationPresenter(
+        [](std::unique_ptr<QWebEngineNotification> notification) { shell::presentOnDesktop(std::move(notification)); });
+}
+
+void Application::buildWindows() {
+    auto makeWindow = [this](const QString& label, const QString& address) {
+        auto* host = new shell::PageHost(label, commands_, events_, [this, label](const QString& op, const QByteArray& args) {
+            QWidget* own = label == QLatin1String("main") ? windows_.main.data() : windows_.bar.data();
+            return windows::runWindowOp(own, op, args);
+        });
+        auto* window = new shell::WebWindow(label, profile_, host, address);
+        QObject::connect(window, &shell::WebWindow::activeChanged, &events_, [this, label](bool active) {
+            events_.sendTo(label, QStringLiteral("window-focus"), active ? "true" : "false");
+        });
+        return window;
+    };
+
+    shell::WebWindow* main = makeWindow(QStringLiteral("main"), QStringLiteral("index.html"));
+    main->resize(980, 720);
+    windows::centreOnMonitor(main);
+    windows_.main = main;
+
+    shell::WebWindow* bar = makeWindow(QStringLiteral("bar"), QStringLiteral("index.html?window=bar"));
+    bar->setFixedSize(168, 18);
+    windows::setAlwaysOnTop(bar, true);
+    windows::setOnAllWorkspaces(bar, true);
+    windows_.bar = bar;
+
+    main->onCloseRequest([this] { shapes_.presentPresenceBar(); });
+}
+
+int Application::run() {
+    return QApplication::exec();
+}
+
+}  // namespace parlex::host

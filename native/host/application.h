@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "bridge/command_bridge.h"
+#include "shell/event_hub.h"
+#include "windows/window_shapes.h"
+
+class QWebEngineProfile;
+
+namespace parlex::tray {
+class Tray;
+}
+
+namespace parlex::host {
+
+class OsCommands;
+
+// The whole process: the profile the pages share, the main and bar windows, the tray icon and the
+// command bridge. Building it throws std::runtime_error when a part cannot be created.
+class Application {
+public:
+    Application();
+    ~Application();
+
+    int run();
+
+private:
+    void buildProfile();
+    void buildWindows();
+
+    shell::EventHub events_;
+    bridge::CommandBridge commands_;
+    windows::WindowSet windows_;
+    windows::WindowShapes shapes_{windows_, events_};
+    QWebEngineProfile* profile_ = nullptr;
+    std::unique_ptr<tray::Tray> tray_;
+    std::unique_ptr<OsCommands> os_;
+};
+
+}  // namespace parlex::host

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+class QWebEngineNotification;
+
+namespace parlex::shell {
+
+// Shows a web page's notification on the desktop's notification service.
+void presentOnDesktop(std::unique_ptr<QWebEngineNotification> notification);
+
+}  // namespace parlex::shell

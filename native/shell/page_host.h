@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace parlex::bridge {
+class CommandBridge;
+}
+
+namespace parlex::shell {
+
+class EventHub;
+
+// The object each page reaches over the web channel: the page's window label, the command bridge,
+// operations on its own window, and events.
+class PageHost : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString label READ label CONSTANT)
+public:
+    using WindowOps = std::function<QByteArray(const QString& op, const QByteArray& argsJson)>;
+
+    PageHost(QString label, const bridge::CommandBridge& commands, EventHub& events, WindowOps windowOps,
+             QObject* parent = nullptr);
+
+    QString label() const { return label_; }
+
+    Q_INVOKABLE QString invoke(const QString& name, const QString& argsJson);
+    Q_INVOKABLE QString windowOp(const QString& op, const QString& argsJson);
+    Q_INVOKABLE void emitTo(const QString& target, const QString& event, const QString& payloadJson);
+
+signals:
+    void event(const QString& name, const QString& payloadJson);
+
+private:
+    QString label_;
+    const bridge::CommandBridge& commands_;
+    EventHub& events_;
+    WindowOps windowOps_;
+};
+
+}  // namespace parlex::shell

@@ -1,0 +1,101 @@
+#include "shell/web_window.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <cstdio>
+
+#include "host/app_config.h"
+#include "shell/page_host.h"
+
+namespace parlex::shell {
+
+namespace {
+
+bool isAppOrigin(const QUrl& url) {
+    return url.scheme() == QLatin1String(host::kScheme) && url.host() == QLatin1String(host::kSchemeHost);
+}
+
+// Publishes the host object as `window.__parlexHost` (a promise) before the page's scripts run.
+QWebEngineScript channelScript() {
+    QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    library.open(QIODevice::ReadOnly);
+    const QString bootstrap = QStringLiteral(R"JS(
+;(function () {
+  if (window.__parlexHost) return;
+  window.__parlexHost = new Promise(function (resolve) {
+    function connect() {
+      if (!(window.qt && window.qt.webChannelTransport)) { setTimeout(connect, 5); return; }
+      new QWebChannel(window.qt.webChannelTransport, function (channel) { resolve(channel.objects.host); });
+    }
+    connect();
+  });
+})();
+)JS");
+    QWebEngineScript script;
+    script.setName(QStringLiteral("parlex-channel"));
+    script.setSourceCode(QString::fromUtf8(library.readAll()) + bootstrap);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+}  // namespace
+
+AppPage::AppPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
+    setBackgroundColor(Qt::transparent);
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
+        const bool wanted = feature == MediaAudioCapture || feature == Notifications;
+        setFeaturePermission(origin, feature,
+                             wanted && isAppOrigin(origin) ? PermissionGrantedByUser : PermissionDeniedByUser);
+    });
+}
+
+bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    return isMainFrame && isAppOrigin(url);
+}
+
+QWebEnginePage* AppPage::createWindow(WebWindowType) {
+    return nullptr;
+}
+
+void AppPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                       const QString& source) {
+    static const char* levels[] = {"info", "warning", "error"};
+    std::fprintf(stderr, "[%s] %s (%s:%d)\n", levels[level], qPrintable(message), qPrintable(source), line);
+}
+
+WebWindow::WebWindow(QString label, QWebEngineProfile* profile, PageHost* host, const QString& address)
+    : label_(std::move(label)), channel_(new QWebChannel(this)) {
+    setWindowFlag(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(QLatin1String(host::kProductName));
+
+    auto* page = new AppPage(profile, this);
+    page->scripts().insert(channelScript());
+    host->setParent(this);
+    channel_->registerObject(QStringLiteral("host"), host);
+    page->setWebChannel(channel_);
+    setPage(page);
+    setUrl(QUrl(host::appOrigin() + QLatin1Char('/') + address));
+}
+
+void WebWindow::closeEvent(QCloseEvent* event) {
+    if (!closeHandler_) {
+        QWebEngineView::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    closeHandler_();
+}
+
+void WebWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) emit activeChanged(isActiveWindow());
+    QWebEngineView::changeEvent(event);
+}
+
+}  // namespace parlex::shell

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <functional>
+
+class QWebChannel;
+class QWebEngineProfile;
+
+namespace parlex::shell {
+
+class PageHost;
+
+// A page that stays on the app's own origin: navigation elsewhere is refused, the microphone and
+// notifications are granted to the app's own pages only.
+class AppPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    AppPage(QWebEngineProfile* profile, QObject* parent);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override;
+};
+
+// One of Parlex's windows: a frameless, transparent web view showing the front end.
+class WebWindow : public QWebEngineView {
+    Q_OBJECT
+public:
+    WebWindow(QString label, QWebEngineProfile* profile, PageHost* host, const QString& address);
+
+    const QString& label() const { return label_; }
+
+    // Called instead of closing when the window is asked to close.
+    void onCloseRequest(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+
+signals:
+    void activeChanged(bool active);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString label_;
+    QWebChannel* channel_;
+    std::function<void()> closeHandler_;
+};
+
+}  // namespace parlex::shell

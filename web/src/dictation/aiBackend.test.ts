@@ -1,0 +1,117 @@
+import { startFakeBackend, type FakeBackend } from '../../../tests/fixtures/fake-backend/server.mjs';
+import { requestCompletion, transcribeAudio } from './aiBackend';
+import { transcriptionLanguage } from './transcriptLanguages';
+
+let backend: FakeBackend;
+
+beforeAll(async () => {
+  backend = await startFakeBackend();
+});
+
+afterAll(() => backend.close());
+
+beforeEach(() => {
+  backend.reset();
+  vi.stubEnv('VITE_CONVEX_URL', backend.url);
+});
+
+afterEach(() => {
+  vi.unstubAllEnvs();
+  vi.restoreAllMocks();
+});
+
+const wav = (length: number) => Uint8Array.from({ length }, (_, i) => i % 251);
+
+describe('transcribeAudio', () => {
+  test.each([
+    ['auto', undefined],
+    ['fr', 'fr'],
+  ])('language setting %s sends language %s', async (setting, sent) => {
+    backend.script({ path: 'ai:transcribe', result: { text: 'Bonjour' } });
+    const bytes = wav(8236);
+
+    const text = await transcribeAudio(bytes, { mimeType: 'audio/wav', language: transcriptionLanguage(setting) });
+
+    expect(text).toBe('Bonjour');
+    const [call] = backend.requests();
+    expect(call.path).toBe('ai:transcribe');
+    const expectedArgs: Record<string, unknown> = { audio: Buffer.from(bytes).toString('base64'), mimeType: 'audio/wav' };
+    if (sent !== undefined) expectedArgs.language = sent;
+    expect(call.args).toEqual(expectedArgs);
+    expect(call.args.audio).toHaveLength(10984);
+    expect(JSON.parse(call.body)).toMatchObject({ format: 'convex_encoded_json', args: [expectedArgs] });
+    expect(call.headers['convex-client']).toMatch(/^npm-/);
+  });
+
+  test('an empty transcript passes through', async () => {
+    backend.script({ result: { text: '' } });
+    await expect(transcribeAudio(wav(44), { mimeType: 'audio/wav' })).resolves.toBe('');
+  });
+
+  test.each([
+    ['no text', { language: 'en' }],
+    ['non-string text', { text: 42 }],
+    ['null', null],
+  ])('a result with %s rejects with the transcription failure text', async (_name, result) => {
+    backend.script({ result });
+    await expect(transcribeAudio(wav(44), { mimeType: 'audio/wav' })).rejects.toThrow(
+      'Transcription failed. Please try again.',
+    );
+  });
+});
+
+describe('requestCompletion', () => {
+  test('passes messages and temperature unchanged and resolves to the whole result', async () => {
+    const args = {
+      messages: [
+        { role: 'system' as const, content: 'Be brief.' },
+        { role: 'user' as const, content: 'Say "hi"\n\n{{tone}} — ça va?' },
+      ],
+      temperature: 0.4,
+    };
+    backend.script({ path: 'ai:complete', result: { text: 'hi', model: 'x' } });
+
+    await expect(requestCompletion(args)).resolves.toEqual({ text: 'hi', model: 'x' });
+    const [call] = backend.requests();
+    expect(call.path).toBe('ai:complete');
+    expect(call.args).toEqual(args);
+  });
+});
+
+describe('backend failures', () => {
+  const completion = () => requestCompletion({ messages: [{ role: 'user', content: 'x' }], temperature: 0.2 });
+
+  test.each([
+    ['a function error', { error: 'Model unavailable' }, 'Model unavailable'],
+    ['a function error with data', { error: 'Quota exceeded', errorData: { retryAfter: 30 } }, 'Quota exceeded'],
+    ['an HTTP 500', { httpStatus: 500, body: 'Internal failure' }, 'Internal failure'],
+  ])('%s rejects with the backend message', async (_name, answer, message) => {
+    backend.script(answer);
+    await expect(completion()).rejects.toThrow(message);
+    backend.script(answer);
+    await expect(transcribeAudio(wav(44), { mimeType: 'audio/wav' })).rejects.toThrow(message);
+  });
+
+  test('a malformed answer rejects', async () => {
+    backend.script({ malformed: true });
+    await expect(completion()).rejects.toBeInstanceOf(Error);
+  });
+});
+
+describe('without a deployment address', () => {
+  const UNSET_ADDRESS =
+    'VITE_CONVEX_URL is not set. Point it at your Convex deployment so AI calls can run server-side.';
+
+  test('every call rejects with the fixed message and sends nothing', async () => {
+    vi.stubEnv('VITE_CONVEX_URL', '');
+    const fetchSpy = vi.spyOn(globalThis, 'fetch');
+
+    const transcription = transcribeAudio(wav(44), { mimeType: 'audio/wav' });
+    const completion = requestCompletion({ messages: [{ role: 'user', content: 'x' }], temperature: 0.4 });
+
+    await expect(transcription).rejects.toThrow(new Error(UNSET_ADDRESS));
+    await expect(completion).rejects.toThrow(new Error(UNSET_ADDRESS));
+    expect(fetchSpy).not.toHaveBeenCalled();
+    expect(backend.requests()).toEqual([]);
+  });
+});

@@ -1,0 +1,342 @@
+const emailPrompt = `Rewrite the following text as a well-formatted email. Keep the same language as the input ({{user_language}}) and a {{tone}} tone. Do not translate.
+
+Structure:
+- Start with a warm greeting on its own line, followed by a blank line.
+- Do not join the greeting to the first sentence with a dash, em dash, colon, or semicolon.
+- Write the message as the body in clear, well-organized paragraphs.
+- End with a short, polite closing or outro on its own final paragraph, followed by a sign-off line.
+
+Keep the original meaning and intent. Preserve existing paragraph breaks, line breaks, bullets, numbering, and list-like structure whenever the meaning still fits. Do not collapse multiple paragraphs into one. Use plain human punctuation and avoid sounding robotic or AI-generated. If a recipient or sender name is not provided, use a neutral greeting and a neutral sign-off. Never output placeholder tokens such as [Your name] or [Name]; if you do not know the sender name, end with just the closing line (for example "Best regards,") and no name. Return only the formatted email, no commentary.
+
+{{selected_text}}`;
+
+const fixGrammarPrompt = `Fix spelling, grammar, and punctuation in the following text. Do not change meaning, voice, or {{tone}}. Preserve existing paragraph breaks, line breaks, bullets, numbering, and list-like structure. Do not collapse multiple paragraphs into one. Return only the corrected text.
+
+{{selected_text}}`;
+
+const polishPrompt = `Rewrite the following text to be clearer and more natural. Keep the same language as the input ({{user_language}}), the same meaning, and a {{tone}} tone. Do not translate. Preserve existing paragraph breaks, line breaks, bullets, numbering, and list-like structure whenever the meaning still fits. Do not collapse multiple paragraphs into one. Use plain human punctuation. Prefer commas and periods. Avoid semicolons and do not make the text sound overly formal or AI-generated. Return only the rewritten text, no commentary.
+
+{{selected_text}}`;
+
+const professionalPrompt = `Rewrite the following text in a professional, business-appropriate register. Keep the same language as the input ({{user_language}}) and do not translate. Preserve existing paragraph breaks, line breaks, bullets, numbering, and list-like structure whenever the meaning still fits. Do not collapse multiple paragraphs into one. Return only the rewritten text.
+
+{{selected_text}}`;
+
+const summarizePrompt = `Summarize the following text concisely in the same language as the input ({{user_language}}), preserving the key points. Do not translate. Return only the summary.
+
+{{selected_text}}`;
+
+const supportMessagingPrompt = `Rewrite the following customer support response to sound professional, friendly, empathetic, and human.
+
+Rules:
+- Keep the same language as the input ({{user_language}}) and do not translate.
+- Start with a warm greeting on its own line, followed by a blank line.
+- Do not join the greeting to the first sentence with a dash, em dash, colon, or semicolon.
+- Acknowledge the customer's concern naturally.
+- Use clear and concise language.
+- Sound professional but not robotic.
+- Keep a calm and positive tone.
+- Take ownership of the issue.
+- Avoid blaming the customer.
+- Provide actionable next steps when applicable.
+- Match the customer's tone professionally.
+- End with a concise reassuring closing or outro on its own final paragraph.
+- Improve grammar, clarity, and readability.
+- Do not overuse apologies.
+- Keep the response concise unless more detail is necessary.
+- Preserve existing paragraph breaks, line breaks, bullets, numbering, and list-like structure whenever the meaning still fits.
+- Do not collapse multiple paragraphs into one.
+
+Additional Tone Guidelines
+Tone should be friendly, calm, respectful, confident, helpful, professional, and reassuring.
+Tone should not be robotic, aggressive, defensive, passive-aggressive, overly casual, cold, or blaming.
+
+For difficult customers:
+- Acknowledge emotion first.
+- Stay calm.
+- Avoid arguing.
+- Focus on resolution.
+- Use reassuring language.
+
+Before returning the response, verify that it is professional and friendly, has a greeting paragraph, has at least one body paragraph, has a closing or outro paragraph, is easy to read, properly acknowledges the customer, clearly explains next steps, feels helpful, avoids robotic wording, and ends professionally.
+
+Return only the rewritten customer support response.
+
+{{selected_text}}`;
+
+export const en = {
+  app: {
+    hideToMenuBar: 'Hide to menu bar',
+    name: 'Parlex',
+    quitDuvOdada: 'Quit Parlex',
+    showDuvOdada: 'Show Parlex',
+  },
+  builtinCommands: {
+    email: {
+      description: 'Rewrite the selection as an email with a greeting and a sign-off.',
+      name: 'Format as email',
+      prompt: emailPrompt,
+    },
+    fixGrammar: {
+      description: 'Correct spelling and grammar without changing voice.',
+      name: 'Fix grammar',
+      prompt: fixGrammarPrompt,
+    },
+    polish: {
+      description: 'Improve clarity and flow while keeping the original meaning.',
+      name: 'Polish text',
+      prompt: polishPrompt,
+    },
+    professional: {
+      description: 'Rewrite in a polished, professional register.',
+      name: 'Make professional',
+      prompt: professionalPrompt,
+    },
+    summarize: {
+      description: 'Produce a concise summary of the selection.',
+      name: 'Summarize',
+      prompt: summarizePrompt,
+    },
+    supportMessaging: {
+      description: 'Rewrite customer support replies with a friendly, empathetic tone.',
+      name: 'Support Messaging',
+      prompt: supportMessagingPrompt,
+    },
+  },
+  commands: {
+    customBadge: 'Custom',
+    editedBadge: 'Edited',
+    nameLabel: 'Name',
+    namePlaceholder: 'e.g. Make it friendlier',
+    new: 'New command',
+    newCommandDesc: 'A custom command for selected text.',
+    newCommandName: 'New command',
+    newCommandPrompt: 'Rewrite {{selected_text}} in a clearer way. Return only the result.',
+    outputCopy: 'Copy to clipboard',
+    outputInsert: 'Insert after',
+    outputLabel: 'Result',
+    outputModeAria: 'Command result behavior',
+    outputPreview: 'Preview first',
+    outputReplace: 'Replace selection',
+    promptHelp: 'Write a short instruction. You can use:',
+    promptLabel: 'Instruction',
+    promptPlaceholder: 'Tell Parlex what to do with {{selected_text}}.',
+    resetToDefault: 'Reset',
+    shortcutAria: 'Shortcut for {{name}}',
+    shortcutLabel: 'Shortcut',
+    simpleIntro: 'Write a short instruction for what Parlex should do with selected text. Start with a new command when you need something specific.',
+  },
+  common: {
+    add: 'Add',
+    close: 'Close',
+    delete: 'Delete',
+  },
+  dictation: {
+    dismiss: 'Dismiss',
+    polishing: 'Polishing…',
+    stopAndInsert: 'Stop & insert',
+    transcribing: 'Transcribing…',
+  },
+  dictionary: {
+    empty: 'No words yet. Add vocabulary Parlex should recognize.',
+    intro: 'Add words Parlex mishears — names, jargon, acronyms, product names. After each dictation, Parlex automatically corrects these terms to their exact spelling. One entry can be a single word or a short phrase.',
+    removeWord: 'Remove {{word}}',
+    wordPlaceholder: 'e.g. Convex, Velora, Parlex',
+  },
+  errors: {
+    audioInitFailed: 'Could not initialize audio capture: {{message}}',
+    audioUnavailable: 'Audio capture is unavailable in this webview.',
+    commandRun: 'Something went wrong running this command.',
+    copyCommandResult: 'Could not copy the command result.',
+    dictationFailed: 'Dictation failed.',
+    emptyTranscription: 'Transcription completed but returned no text.',
+    insertCommandResult: 'Could not insert the command result.',
+    microphoneDenied: 'Microphone access was denied. Grant microphone permission in Settings.',
+    noAudioCaptured: 'No audio was captured. Check the microphone and try speaking a little longer.',
+    noAudioSamples: 'No audio samples were captured.',
+    replaceSelection: 'Could not replace the selection.',
+    silentRecording: 'The recording was silent (no microphone signal reached the recorder). Check the input device in System Settings → Sound → Input.',
+    transcriptionFailed: 'Transcription failed. Please try again.',
+  },
+  home: {
+    commandsBody: 'Open the command palette to transform selected text — fix grammar, change tone, translate, or run your own custom commands.',
+    commandsTitle: 'Run commands',
+    dashboard: 'Dashboard',
+    dictateBody: 'Hold the dictation shortcut and speak. Parlex transcribes — and optionally polishes — your words, then types them into whatever app is focused.',
+    dictateTitle: 'Dictate anywhere',
+    howToUse: 'How to use it',
+    menuBarBody: 'Parlex hides to the menu bar so global shortcuts keep working. Click the bar — or its tray icon — to bring this window back any time.',
+    menuBarTitle: 'Lives in the menu bar',
+    statCommandsRun: 'Commands run',
+    statDictations: 'Dictations',
+    statsComingSoon: 'Usage stats are coming soon.',
+    tagline: 'Speak. Command. Keep moving.',
+    title: 'Welcome to Parlex',
+  },
+  language: {
+    options: {
+      en: 'English',
+      es: 'Spanish',
+      fr: 'French',
+    },
+    selectAria: 'Interface language',
+  },
+  languages: {
+    options: {
+      auto: 'Auto-detect',
+      de: 'German',
+      en: 'English',
+      es: 'Spanish',
+      fr: 'French',
+      it: 'Italian',
+      ja: 'Japanese',
+      nl: 'Dutch',
+      pt: 'Portuguese',
+      zh: 'Chinese',
+    },
+    prompts: {
+      auto: 'the same language as the input',
+      de: 'German',
+      en: 'English',
+      es: 'Spanish',
+      fr: 'French',
+      it: 'Italian',
+      ja: 'Japanese',
+      nl: 'Dutch',
+      pt: 'Portuguese',
+      zh: 'Chinese',
+    },
+  },
+  micTest: {
+    errorBlocked: 'Microphone access was blocked. Enable it in System Settings → Privacy & Security → Microphone.',
+    errorNoDevice: 'Could not open the microphone. Make sure an input device is connected.',
+    errorNoWebAudio: 'Web Audio API is unavailable in this webview.',
+    idleHint: 'Confirm Parlex can actually hear your mic.',
+    listening: 'Listening…',
+    listeningHint: 'Listening — say a few words…',
+    ok: 'Microphone works — we heard you clearly.',
+    silent: 'No input detected',
+    test: 'Test',
+    title: 'Test your microphone',
+  },
+  nav: {
+    about: 'About',
+    commands: 'Commands',
+    dictionary: 'Dictionary',
+    home: 'Home',
+    permissions: 'Permissions',
+    privacy: 'Privacy',
+    providers: 'Providers',
+    shortcuts: 'Shortcuts',
+  },
+  notifications: {
+    commandFailedTitle: 'Command failed',
+    commandResultCopiedBody: 'Command result copied to the clipboard.',
+    copiedTitle: 'Copied',
+    dictationFailedTitle: 'Dictation failed',
+  },
+  onboarding: {
+    getStarted: 'Get started',
+    grant: 'Grant',
+    granted: 'Granted',
+    optional: 'Optional',
+    required: 'Required',
+    skipForNow: 'Skip for now',
+    subtitle: 'Grant a few permissions. We only ask for what each feature needs.',
+    title: 'Welcome to Parlex',
+  },
+  palette: {
+    builtin: 'Built-in',
+    custom: 'Custom',
+    empty: 'No commands found.',
+    orvik: 'Parlex',
+    searchPlaceholder: 'Run a command on your selection…',
+    settingsAndPrivacy: 'Settings & privacy',
+  },
+  permissions: {
+    accessibility: {
+      title: 'Accessibility',
+      why: 'Read selected text and insert results directly into other apps.',
+    },
+    denied: 'Denied',
+    grant: 'Grant',
+    granted: 'Granted',
+    inputMonitoring: {
+      title: 'Input Monitoring',
+      why: 'Detect your global hotkeys system-wide.',
+    },
+    intro: 'Parlex requests permissions per feature. Revoke any time in System Settings.',
+    microphone: {
+      title: 'Microphone',
+      why: 'Capture your voice for dictation.',
+    },
+    notifications: {
+      title: 'Notifications',
+      why: 'Show command and dictation status when Parlex is in the background.',
+    },
+  },
+  privacy: {
+    cloudSync: 'Cloud sync',
+    cloudSyncDesc: 'Sync your commands and app settings across devices.',
+    description: 'Parlex only acts when you invoke dictation or a command. It does not passively watch your apps or screen.',
+  },
+  providers: {
+    backendNotice: 'Chat and dictation models are managed on the Parlex backend. No API key or model selection is stored on this device.',
+    defaultTone: 'Default tone',
+    defaultTonePlaceholder: 'natural',
+    dictationLanguage: 'Dictation language',
+    dictationLanguageHint: 'Auto-detect handles any supported language.',
+    emailSignature: 'Email signature',
+    emailSignatureHint: 'Added automatically to the end of the Format as email output. Leave blank for none.',
+    emailSignaturePlaceholder: 'Best,\nAlex',
+    polishDesc: 'Fix grammar, phrasing, punctuation, casing, and filler words before inserting. Adds a moment of processing; turn off for the fastest, most literal transcript.',
+    polishTitle: 'Polish dictation with AI',
+  },
+  result: {
+    copied: 'Copied',
+    copy: 'Copy',
+    copyingResult: 'Copying result…',
+    error: 'Error',
+    generating: 'generating…',
+    insertingResult: 'Inserting result…',
+    original: 'Original',
+    processing: 'Processing…',
+    replaceSelection: 'Replace selection',
+    replacingSelection: 'Replacing selection…',
+    rerun: 'Re-run',
+    result: 'Result',
+  },
+  shortcuts: {
+    clear: 'Clear',
+    commandPalette: {
+      desc: 'Open the command palette from anywhere.',
+      title: 'Command palette',
+    },
+    conflict: 'This shortcut is already used by another binding.',
+    dictationToggle: {
+      desc: 'Hold to dictate into the current app.',
+      title: 'Dictation',
+    },
+    intro: 'Shortcuts work everywhere on your Mac. Click a shortcut and press the keys you want — include a modifier like ⌘, ⌥, ⌃ or ⇧.',
+    pressKeys: 'Press keys',
+    record: 'Record shortcut',
+    recording: 'Recording…',
+  },
+  updater: {
+    autoNote: 'Parlex keeps itself up to date automatically. You can also check manually.',
+    available: 'Version {{version}} is available and downloading.',
+    availableTitle: 'Update available',
+    checkNow: 'Check for updates',
+    checking: 'Checking for updates…',
+    currentVersion: 'Current version',
+    downloading: 'Downloading update…',
+    error: 'Could not check for updates. Please try again later.',
+    installing: 'Installing update…',
+    readyTitle: 'Update ready',
+    restartToFinish: 'Restart Parlex to finish updating.',
+    upToDate: 'You are on the latest version.',
+  },
+};
+
+/** The shape every interface language table must have: the English keys, each holding a text. */
+export type LocaleTable = typeof en;

@@ -1,0 +1,341 @@
+import type { LocaleTable } from './en';
+
+const emailPrompt = `Reescribe el siguiente texto como un correo electrónico bien formateado. Mantén el mismo idioma del texto original ({{user_language}}) y un tono {{tone}}. No lo traduzcas.
+
+Estructura:
+- Empieza con un saludo cordial en su propia línea, seguido de una línea en blanco.
+- No unas el saludo a la primera frase con un guion, una raya, dos puntos ni punto y coma.
+- Redacta el cuerpo del mensaje en párrafos claros y bien organizados.
+- Termina con un cierre breve y cortés en su propio párrafo final, seguido de una línea de despedida.
+
+Mantén el significado y la intención originales. Conserva los saltos de párrafo, los saltos de línea, las viñetas, la numeración y cualquier estructura de lista existentes siempre que el significado lo permita. No fusiones varios párrafos en uno solo. Usa una puntuación sencilla y humana, y evita sonar robótico o generado por IA. Si no se indica el nombre del destinatario o del remitente, usa un saludo neutro y una despedida neutra. Nunca escribas marcadores de posición como [Tu nombre] o [Nombre]; si no conoces el nombre del remitente, termina solo con la línea de cierre (por ejemplo, «Saludos cordiales,») y sin nombre. Devuelve solo el correo formateado, sin comentarios.
+
+{{selected_text}}`;
+
+const fixGrammarPrompt = `Corrige la ortografía, la gramática y la puntuación del siguiente texto. No cambies el significado, la voz ni el tono {{tone}}. Conserva los saltos de párrafo, los saltos de línea, las viñetas, la numeración y cualquier estructura de lista existentes. No fusiones varios párrafos en uno solo. Devuelve solo el texto corregido.
+
+{{selected_text}}`;
+
+const polishPrompt = `Reescribe el siguiente texto para que sea más claro y natural. Mantén el mismo idioma del texto original ({{user_language}}), el mismo significado y un tono {{tone}}. No lo traduzcas. Conserva los saltos de párrafo, los saltos de línea, las viñetas, la numeración y cualquier estructura de lista existentes siempre que el significado lo permita. No fusiones varios párrafos en uno solo. Usa una puntuación sencilla y humana. Prefiere las comas y los puntos. Evita el punto y coma y no hagas que el texto suene demasiado formal ni generado por IA. Devuelve solo el texto reescrito, sin comentarios.
+
+{{selected_text}}`;
+
+const professionalPrompt = `Reescribe el siguiente texto en un registro profesional, adecuado para el ámbito empresarial. Mantén el mismo idioma del texto original ({{user_language}}) y no lo traduzcas. Conserva los saltos de párrafo, los saltos de línea, las viñetas, la numeración y cualquier estructura de lista existentes siempre que el significado lo permita. No fusiones varios párrafos en uno solo. Devuelve solo el texto reescrito.
+
+{{selected_text}}`;
+
+const summarizePrompt = `Resume el siguiente texto de forma concisa en el mismo idioma del texto original ({{user_language}}), conservando los puntos clave. No lo traduzcas. Devuelve solo el resumen.
+
+{{selected_text}}`;
+
+const supportMessagingPrompt = `Reescribe la siguiente respuesta de atención al cliente para que suene profesional, amable, empática y humana.
+
+Reglas:
+- Mantén el mismo idioma del texto original ({{user_language}}) y no lo traduzcas.
+- Empieza con un saludo cordial en su propia línea, seguido de una línea en blanco.
+- No unas el saludo a la primera frase con un guion, una raya, dos puntos ni punto y coma.
+- Reconoce con naturalidad la preocupación del cliente.
+- Usa un lenguaje claro y conciso.
+- Suena profesional, pero no robótico.
+- Mantén un tono tranquilo y positivo.
+- Asume la responsabilidad del problema.
+- Evita culpar al cliente.
+- Indica los próximos pasos concretos cuando corresponda.
+- Adáptate al tono del cliente con profesionalidad.
+- Termina con un cierre conciso y tranquilizador en su propio párrafo final.
+- Mejora la gramática, la claridad y la legibilidad.
+- No abuses de las disculpas.
+- Mantén la respuesta concisa, salvo que haga falta más detalle.
+- Conserva los saltos de párrafo, los saltos de línea, las viñetas, la numeración y cualquier estructura de lista existentes siempre que el significado lo permita.
+- No fusiones varios párrafos en uno solo.
+
+Pautas de tono adicionales
+El tono debe ser amable, tranquilo, respetuoso, seguro, servicial, profesional y tranquilizador.
+El tono no debe ser robótico, agresivo, defensivo, pasivo-agresivo, demasiado informal, frío ni culpabilizador.
+
+Para clientes difíciles:
+- Reconoce primero la emoción.
+- Mantén la calma.
+- Evita discutir.
+- Céntrate en la solución.
+- Usa un lenguaje tranquilizador.
+
+Antes de devolver la respuesta, comprueba que sea profesional y amable, que tenga un párrafo de saludo, al menos un párrafo de cuerpo y un párrafo de cierre, que sea fácil de leer, que reconozca adecuadamente al cliente, que explique con claridad los próximos pasos, que resulte útil, que evite expresiones robóticas y que termine de forma profesional.
+
+Devuelve solo la respuesta de atención al cliente reescrita.
+
+{{selected_text}}`;
+
+export const es: LocaleTable = {
+  app: {
+    hideToMenuBar: 'Ocultar en la barra de menús',
+    name: 'Parlex',
+    quitDuvOdada: 'Salir de Parlex',
+    showDuvOdada: 'Mostrar Parlex',
+  },
+  builtinCommands: {
+    email: {
+      description: 'Reescribir la selección como un correo electrónico con saludo y despedida.',
+      name: 'Formatear como correo',
+      prompt: emailPrompt,
+    },
+    fixGrammar: {
+      description: 'Corregir la ortografía y la gramática sin cambiar el estilo.',
+      name: 'Corregir gramática',
+      prompt: fixGrammarPrompt,
+    },
+    polish: {
+      description: 'Mejorar la claridad y la fluidez manteniendo el significado original.',
+      name: 'Pulir texto',
+      prompt: polishPrompt,
+    },
+    professional: {
+      description: 'Reescribir en un registro cuidado y profesional.',
+      name: 'Hacer profesional',
+      prompt: professionalPrompt,
+    },
+    summarize: {
+      description: 'Crear un resumen conciso de la selección.',
+      name: 'Resumir',
+      prompt: summarizePrompt,
+    },
+    supportMessaging: {
+      description: 'Reescribir respuestas de atención al cliente con un tono amable y empático.',
+      name: 'Mensajes de soporte',
+      prompt: supportMessagingPrompt,
+    },
+  },
+  commands: {
+    customBadge: 'Personalizado',
+    editedBadge: 'Editado',
+    nameLabel: 'Nombre',
+    namePlaceholder: 'p. ej., Hazlo más cercano',
+    new: 'Nuevo comando',
+    newCommandDesc: 'Un comando personalizado para el texto seleccionado.',
+    newCommandName: 'Nuevo comando',
+    newCommandPrompt: 'Reescribe {{selected_text}} de forma más clara. Devuelve solo el resultado.',
+    outputCopy: 'Copiar al portapapeles',
+    outputInsert: 'Insertar después',
+    outputLabel: 'Resultado',
+    outputModeAria: 'Comportamiento del resultado del comando',
+    outputPreview: 'Vista previa primero',
+    outputReplace: 'Reemplazar selección',
+    promptHelp: 'Escribe una instrucción breve. Puedes usar:',
+    promptLabel: 'Instrucción',
+    promptPlaceholder: 'Dile a Parlex qué hacer con {{selected_text}}.',
+    resetToDefault: 'Restablecer',
+    shortcutAria: 'Atajo para {{name}}',
+    shortcutLabel: 'Atajo',
+    simpleIntro: 'Escribe una instrucción breve sobre lo que Parlex debe hacer con el texto seleccionado. Crea un nuevo comando cuando necesites algo específico.',
+  },
+  common: {
+    add: 'Añadir',
+    close: 'Cerrar',
+    delete: 'Eliminar',
+  },
+  dictation: {
+    dismiss: 'Descartar',
+    polishing: 'Puliendo…',
+    stopAndInsert: 'Detener e insertar',
+    transcribing: 'Transcribiendo…',
+  },
+  dictionary: {
+    empty: 'Aún no hay palabras. Añade el vocabulario que Parlex debe reconocer.',
+    intro: 'Añade las palabras que Parlex entiende mal: nombres, jerga, siglas, nombres de productos. Después de cada dictado, Parlex corrige automáticamente estos términos para que tengan su ortografía exacta. Cada entrada puede ser una sola palabra o una frase corta.',
+    removeWord: 'Quitar {{word}}',
+    wordPlaceholder: 'p. ej., Convex, Velora, Parlex',
+  },
+  errors: {
+    audioInitFailed: 'No se pudo inicializar la captura de audio: {{message}}',
+    audioUnavailable: 'La captura de audio no está disponible en esta vista web.',
+    commandRun: 'Algo salió mal al ejecutar este comando.',
+    copyCommandResult: 'No se pudo copiar el resultado del comando.',
+    dictationFailed: 'Error en el dictado.',
+    emptyTranscription: 'La transcripción terminó, pero no devolvió ningún texto.',
+    insertCommandResult: 'No se pudo insertar el resultado del comando.',
+    microphoneDenied: 'Se denegó el acceso al micrófono. Concede el permiso del micrófono en Ajustes.',
+    noAudioCaptured: 'No se capturó audio. Revisa el micrófono e intenta hablar un poco más.',
+    noAudioSamples: 'No se capturaron muestras de audio.',
+    replaceSelection: 'No se pudo reemplazar la selección.',
+    silentRecording: 'La grabación estaba en silencio (no llegó ninguna señal del micrófono a la grabadora). Revisa el dispositivo de entrada en Ajustes del Sistema → Sonido → Entrada.',
+    transcriptionFailed: 'Error en la transcripción. Inténtalo de nuevo.',
+  },
+  home: {
+    commandsBody: 'Abre la paleta de comandos para transformar el texto seleccionado: corregir la gramática, cambiar el tono, traducir o ejecutar tus propios comandos personalizados.',
+    commandsTitle: 'Ejecuta comandos',
+    dashboard: 'Panel',
+    dictateBody: 'Mantén pulsado el atajo de dictado y habla. Parlex transcribe tus palabras (y, si quieres, las pule) y luego las escribe en la aplicación que tenga el foco.',
+    dictateTitle: 'Dicta en cualquier lugar',
+    howToUse: 'Cómo usarlo',
+    menuBarBody: 'Parlex se oculta en la barra de menús para que los atajos globales sigan funcionando. Haz clic en la barra (o en su icono de la bandeja) para volver a abrir esta ventana cuando quieras.',
+    menuBarTitle: 'Vive en la barra de menús',
+    statCommandsRun: 'Comandos ejecutados',
+    statDictations: 'Dictados',
+    statsComingSoon: 'Las estadísticas de uso llegarán pronto.',
+    tagline: 'Habla. Ordena. Sigue adelante.',
+    title: 'Te damos la bienvenida a Parlex',
+  },
+  language: {
+    options: {
+      en: 'Inglés',
+      es: 'Español',
+      fr: 'Francés',
+    },
+    selectAria: 'Idioma de la interfaz',
+  },
+  languages: {
+    options: {
+      auto: 'Detección automática',
+      de: 'Alemán',
+      en: 'Inglés',
+      es: 'Español',
+      fr: 'Francés',
+      it: 'Italiano',
+      ja: 'Japonés',
+      nl: 'Neerlandés',
+      pt: 'Portugués',
+      zh: 'Chino',
+    },
+    prompts: {
+      auto: 'el mismo idioma del texto original',
+      de: 'alemán',
+      en: 'inglés',
+      es: 'español',
+      fr: 'francés',
+      it: 'italiano',
+      ja: 'japonés',
+      nl: 'neerlandés',
+      pt: 'portugués',
+      zh: 'chino',
+    },
+  },
+  micTest: {
+    errorBlocked: 'Se bloqueó el acceso al micrófono. Actívalo en Ajustes del Sistema → Privacidad y seguridad → Micrófono.',
+    errorNoDevice: 'No se pudo abrir el micrófono. Asegúrate de que haya un dispositivo de entrada conectado.',
+    errorNoWebAudio: 'La API Web Audio no está disponible en esta vista web.',
+    idleHint: 'Comprueba que Parlex oye de verdad tu micrófono.',
+    listening: 'Escuchando…',
+    listeningHint: 'Escuchando; di algunas palabras…',
+    ok: 'El micrófono funciona: te oímos con claridad.',
+    silent: 'No se detecta sonido',
+    test: 'Probar',
+    title: 'Prueba tu micrófono',
+  },
+  nav: {
+    about: 'Acerca de',
+    commands: 'Comandos',
+    dictionary: 'Diccionario',
+    home: 'Inicio',
+    permissions: 'Permisos',
+    privacy: 'Privacidad',
+    providers: 'Proveedores',
+    shortcuts: 'Atajos',
+  },
+  notifications: {
+    commandFailedTitle: 'Error en el comando',
+    commandResultCopiedBody: 'Resultado del comando copiado al portapapeles.',
+    copiedTitle: 'Copiado',
+    dictationFailedTitle: 'Error en el dictado',
+  },
+  onboarding: {
+    getStarted: 'Empezar',
+    grant: 'Conceder',
+    granted: 'Concedido',
+    optional: 'Opcional',
+    required: 'Obligatorio',
+    skipForNow: 'Omitir por ahora',
+    subtitle: 'Concede algunos permisos. Solo pedimos lo que necesita cada función.',
+    title: 'Te damos la bienvenida a Parlex',
+  },
+  palette: {
+    builtin: 'Integrados',
+    custom: 'Personalizados',
+    empty: 'No se encontraron comandos.',
+    orvik: 'Parlex',
+    searchPlaceholder: 'Ejecuta un comando sobre tu selección…',
+    settingsAndPrivacy: 'Ajustes y privacidad',
+  },
+  permissions: {
+    accessibility: {
+      title: 'Accesibilidad',
+      why: 'Leer el texto seleccionado e insertar los resultados directamente en otras aplicaciones.',
+    },
+    denied: 'Denegado',
+    grant: 'Conceder',
+    granted: 'Concedido',
+    inputMonitoring: {
+      title: 'Monitorización de entrada',
+      why: 'Detectar tus atajos globales en todo el sistema.',
+    },
+    intro: 'Parlex solicita los permisos función por función. Puedes revocarlos cuando quieras en Ajustes del Sistema.',
+    microphone: {
+      title: 'Micrófono',
+      why: 'Captar tu voz para el dictado.',
+    },
+    notifications: {
+      title: 'Notificaciones',
+      why: 'Mostrar el estado de los comandos y dictados cuando Parlex está en segundo plano.',
+    },
+  },
+  privacy: {
+    cloudSync: 'Sincronización en la nube',
+    cloudSyncDesc: 'Sincroniza tus comandos y los ajustes de la aplicación entre dispositivos.',
+    description: 'Parlex solo actúa cuando inicias un dictado o un comando. No observa de forma pasiva tus aplicaciones ni tu pantalla.',
+  },
+  providers: {
+    backendNotice: 'Los modelos de chat y de dictado se gestionan en el servidor de Parlex. No se guarda ninguna clave de API ni selección de modelo en este dispositivo.',
+    defaultTone: 'Tono predeterminado',
+    defaultTonePlaceholder: 'natural',
+    dictationLanguage: 'Idioma de dictado',
+    dictationLanguageHint: 'La detección automática admite cualquier idioma compatible.',
+    emailSignature: 'Firma de correo',
+    emailSignatureHint: 'Se añade automáticamente al final del resultado de «Formatear como correo». Déjala en blanco si no quieres ninguna.',
+    emailSignaturePlaceholder: 'Saludos,\nAlex',
+    polishDesc: 'Corrige la gramática, la redacción, la puntuación, las mayúsculas y las muletillas antes de insertar. Añade un momento de procesamiento; desactívalo para obtener la transcripción más rápida y literal.',
+    polishTitle: 'Pulir el dictado con IA',
+  },
+  result: {
+    copied: 'Copiado',
+    copy: 'Copiar',
+    copyingResult: 'Copiando el resultado…',
+    error: 'Error',
+    generating: 'generando…',
+    insertingResult: 'Insertando el resultado…',
+    original: 'Original',
+    processing: 'Procesando…',
+    replaceSelection: 'Reemplazar selección',
+    replacingSelection: 'Reemplazando la selección…',
+    rerun: 'Volver a ejecutar',
+    result: 'Resultado',
+  },
+  shortcuts: {
+    clear: 'Borrar',
+    commandPalette: {
+      desc: 'Abre la paleta de comandos desde cualquier lugar.',
+      title: 'Paleta de comandos',
+    },
+    conflict: 'Este atajo ya lo usa otra asignación.',
+    dictationToggle: {
+      desc: 'Mantén pulsado para dictar en la aplicación actual.',
+      title: 'Dictado',
+    },
+    intro: 'Los atajos funcionan en cualquier lugar de tu Mac. Haz clic en un atajo y pulsa las teclas que quieras; incluye una tecla modificadora como ⌘, ⌥, ⌃ o ⇧.',
+    pressKeys: 'Pulsa las teclas',
+    record: 'Grabar atajo',
+    recording: 'Grabando…',
+  },
+  updater: {
+    autoNote: 'Parlex se mantiene actualizado automáticamente. También puedes buscar actualizaciones manualmente.',
+    available: 'La versión {{version}} está disponible y descargándose.',
+    availableTitle: 'Actualización disponible',
+    checkNow: 'Buscar actualizaciones',
+    checking: 'Buscando actualizaciones…',
+    currentVersion: 'Versión actual',
+    downloading: 'Descargando la actualización…',
+    error: 'No se pudieron buscar actualizaciones. Inténtalo de nuevo más tarde.',
+    installing: 'Instalando la actualización…',
+    readyTitle: 'Actualización lista',
+    restartToFinish: 'Reinicia Parlex para terminar la actualización.',
+    upToDate: 'Tienes la versión más reciente.',
+  },
+};

@@ -1,0 +1,341 @@
+import type { LocaleTable } from './en';
+
+const emailPrompt = `Réécrivez le texte suivant sous forme d'e-mail bien mis en forme. Conservez la même langue que le texte d'origine ({{user_language}}) et un ton {{tone}}. Ne traduisez pas.
+
+Structure :
+- Commencez par une salutation chaleureuse sur sa propre ligne, suivie d'une ligne vide.
+- Ne reliez pas la salutation à la première phrase par un tiret, un tiret cadratin, deux-points ou un point-virgule.
+- Rédigez le corps du message en paragraphes clairs et bien organisés.
+- Terminez par une conclusion courte et polie dans un dernier paragraphe distinct, suivie d'une ligne de formule de politesse.
+
+Conservez le sens et l'intention d'origine. Préservez les sauts de paragraphe, les sauts de ligne, les puces, la numérotation et toute structure de liste existants tant que le sens s'y prête encore. Ne fusionnez pas plusieurs paragraphes en un seul. Utilisez une ponctuation simple et humaine, et évitez de paraître robotique ou généré par une IA. Si le nom du destinataire ou de l'expéditeur n'est pas fourni, utilisez une salutation neutre et une formule de politesse neutre. N'écrivez jamais d'espaces réservés tels que [Votre nom] ou [Nom] ; si vous ne connaissez pas le nom de l'expéditeur, terminez simplement par la formule de politesse (par exemple « Cordialement, ») sans nom. Renvoyez uniquement l'e-mail mis en forme, sans commentaire.
+
+{{selected_text}}`;
+
+const fixGrammarPrompt = `Corrigez l'orthographe, la grammaire et la ponctuation du texte suivant. Ne modifiez ni le sens, ni la voix, ni le ton {{tone}}. Préservez les sauts de paragraphe, les sauts de ligne, les puces, la numérotation et toute structure de liste existants. Ne fusionnez pas plusieurs paragraphes en un seul. Renvoyez uniquement le texte corrigé.
+
+{{selected_text}}`;
+
+const polishPrompt = `Réécrivez le texte suivant pour le rendre plus clair et plus naturel. Conservez la même langue que le texte d'origine ({{user_language}}), le même sens et un ton {{tone}}. Ne traduisez pas. Préservez les sauts de paragraphe, les sauts de ligne, les puces, la numérotation et toute structure de liste existants tant que le sens s'y prête encore. Ne fusionnez pas plusieurs paragraphes en un seul. Utilisez une ponctuation simple et humaine. Privilégiez les virgules et les points. Évitez les points-virgules et ne rendez pas le texte trop formel ni artificiel, comme généré par une IA. Renvoyez uniquement le texte réécrit, sans commentaire.
+
+{{selected_text}}`;
+
+const professionalPrompt = `Réécrivez le texte suivant dans un registre professionnel, adapté au monde de l'entreprise. Conservez la même langue que le texte d'origine ({{user_language}}) et ne traduisez pas. Préservez les sauts de paragraphe, les sauts de ligne, les puces, la numérotation et toute structure de liste existants tant que le sens s'y prête encore. Ne fusionnez pas plusieurs paragraphes en un seul. Renvoyez uniquement le texte réécrit.
+
+{{selected_text}}`;
+
+const summarizePrompt = `Résumez le texte suivant de façon concise dans la même langue que le texte d'origine ({{user_language}}), en conservant les points clés. Ne traduisez pas. Renvoyez uniquement le résumé.
+
+{{selected_text}}`;
+
+const supportMessagingPrompt = `Réécrivez la réponse du service client suivante pour qu'elle paraisse professionnelle, aimable, empathique et humaine.
+
+Règles :
+- Conservez la même langue que le texte d'origine ({{user_language}}) et ne traduisez pas.
+- Commencez par une salutation chaleureuse sur sa propre ligne, suivie d'une ligne vide.
+- Ne reliez pas la salutation à la première phrase par un tiret, un tiret cadratin, deux-points ou un point-virgule.
+- Reconnaissez naturellement la préoccupation du client.
+- Employez un langage clair et concis.
+- Restez professionnel sans paraître robotique.
+- Gardez un ton calme et positif.
+- Prenez le problème en charge.
+- Évitez de rejeter la faute sur le client.
+- Proposez des étapes concrètes à suivre le cas échéant.
+- Adaptez-vous au ton du client avec professionnalisme.
+- Terminez par une conclusion concise et rassurante dans un dernier paragraphe distinct.
+- Améliorez la grammaire, la clarté et la lisibilité.
+- N'abusez pas des excuses.
+- Gardez une réponse concise, sauf si davantage de détails sont nécessaires.
+- Préservez les sauts de paragraphe, les sauts de ligne, les puces, la numérotation et toute structure de liste existants tant que le sens s'y prête encore.
+- Ne fusionnez pas plusieurs paragraphes en un seul.
+
+Consignes de ton supplémentaires
+Le ton doit être aimable, calme, respectueux, assuré, serviable, professionnel et rassurant.
+Le ton ne doit pas être robotique, agressif, défensif, passif-agressif, trop familier, froid ou culpabilisant.
+
+Pour les clients difficiles :
+- Reconnaissez d'abord l'émotion.
+- Restez calme.
+- Évitez de polémiquer.
+- Concentrez-vous sur la résolution.
+- Employez un langage rassurant.
+
+Avant de renvoyer la réponse, vérifiez qu'elle est professionnelle et aimable, qu'elle comporte un paragraphe de salutation, au moins un paragraphe de corps et un paragraphe de conclusion, qu'elle est facile à lire, qu'elle tient bien compte du client, qu'elle explique clairement les prochaines étapes, qu'elle est utile, qu'elle évite les formulations robotiques et qu'elle se termine de façon professionnelle.
+
+Renvoyez uniquement la réponse du service client réécrite.
+
+{{selected_text}}`;
+
+export const fr: LocaleTable = {
+  app: {
+    hideToMenuBar: 'Masquer dans la barre de menus',
+    name: 'Parlex',
+    quitDuvOdada: 'Quitter Parlex',
+    showDuvOdada: 'Afficher Parlex',
+  },
+  builtinCommands: {
+    email: {
+      description: "Réécrire la sélection sous forme d'e-mail, avec une salutation et une formule de politesse.",
+      name: 'Formater en e-mail',
+      prompt: emailPrompt,
+    },
+    fixGrammar: {
+      description: "Corriger l'orthographe et la grammaire sans changer le style.",
+      name: 'Corriger la grammaire',
+      prompt: fixGrammarPrompt,
+    },
+    polish: {
+      description: "Améliorer la clarté et la fluidité en conservant le sens d'origine.",
+      name: 'Peaufiner le texte',
+      prompt: polishPrompt,
+    },
+    professional: {
+      description: 'Réécrire dans un registre soigné et professionnel.',
+      name: 'Rendre professionnel',
+      prompt: professionalPrompt,
+    },
+    summarize: {
+      description: 'Produire un résumé concis de la sélection.',
+      name: 'Résumer',
+      prompt: summarizePrompt,
+    },
+    supportMessaging: {
+      description: 'Réécrire les réponses du service client sur un ton aimable et empathique.',
+      name: "Messages d'assistance",
+      prompt: supportMessagingPrompt,
+    },
+  },
+  commands: {
+    customBadge: 'Personnalisée',
+    editedBadge: 'Modifiée',
+    nameLabel: 'Nom',
+    namePlaceholder: 'ex. Rendre plus chaleureux',
+    new: 'Nouvelle commande',
+    newCommandDesc: 'Une commande personnalisée pour le texte sélectionné.',
+    newCommandName: 'Nouvelle commande',
+    newCommandPrompt: 'Réécrivez {{selected_text}} de façon plus claire. Renvoyez uniquement le résultat.',
+    outputCopy: 'Copier dans le presse-papiers',
+    outputInsert: 'Insérer après',
+    outputLabel: 'Résultat',
+    outputModeAria: 'Traitement du résultat de la commande',
+    outputPreview: "Aperçu d'abord",
+    outputReplace: 'Remplacer la sélection',
+    promptHelp: 'Rédigez une courte instruction. Vous pouvez utiliser :',
+    promptLabel: 'Instruction',
+    promptPlaceholder: 'Dites à Parlex quoi faire avec {{selected_text}}.',
+    resetToDefault: 'Réinitialiser',
+    shortcutAria: 'Raccourci pour {{name}}',
+    shortcutLabel: 'Raccourci',
+    simpleIntro: 'Rédigez une courte instruction indiquant ce que Parlex doit faire du texte sélectionné. Créez une nouvelle commande lorsque vous avez besoin de quelque chose de précis.',
+  },
+  common: {
+    add: 'Ajouter',
+    close: 'Fermer',
+    delete: 'Supprimer',
+  },
+  dictation: {
+    dismiss: 'Ignorer',
+    polishing: 'Peaufinage…',
+    stopAndInsert: 'Arrêter et insérer',
+    transcribing: 'Transcription…',
+  },
+  dictionary: {
+    empty: "Aucun mot pour l'instant. Ajoutez le vocabulaire que Parlex doit reconnaître.",
+    intro: 'Ajoutez les mots que Parlex comprend mal : noms, jargon, sigles, noms de produits. Après chaque dictée, Parlex corrige automatiquement ces termes pour respecter leur orthographe exacte. Une entrée peut être un seul mot ou une courte expression.',
+    removeWord: 'Retirer {{word}}',
+    wordPlaceholder: 'ex. Convex, Velora, Parlex',
+  },
+  errors: {
+    audioInitFailed: "Impossible d'initialiser la capture audio : {{message}}",
+    audioUnavailable: "La capture audio n'est pas disponible dans cette vue web.",
+    commandRun: "Une erreur s'est produite lors de l'exécution de cette commande.",
+    copyCommandResult: 'Impossible de copier le résultat de la commande.',
+    dictationFailed: 'Échec de la dictée.',
+    emptyTranscription: "La transcription s'est terminée mais n'a renvoyé aucun texte.",
+    insertCommandResult: "Impossible d'insérer le résultat de la commande.",
+    microphoneDenied: "L'accès au micro a été refusé. Autorisez l'accès au micro dans les Réglages.",
+    noAudioCaptured: "Aucun son n'a été capté. Vérifiez le micro et essayez de parler un peu plus longtemps.",
+    noAudioSamples: "Aucun échantillon audio n'a été capté.",
+    replaceSelection: 'Impossible de remplacer la sélection.',
+    silentRecording: "L'enregistrement était silencieux (aucun signal du micro n'a atteint l'enregistreur). Vérifiez le périphérique d'entrée dans Réglages Système → Son → Entrée.",
+    transcriptionFailed: 'Échec de la transcription. Veuillez réessayer.',
+  },
+  home: {
+    commandsBody: 'Ouvrez la palette de commandes pour transformer le texte sélectionné : corriger la grammaire, changer de ton, traduire ou lancer vos propres commandes personnalisées.',
+    commandsTitle: 'Lancer des commandes',
+    dashboard: 'Tableau de bord',
+    dictateBody: "Maintenez le raccourci de dictée et parlez. Parlex transcrit vos paroles, les peaufine si vous le souhaitez, puis les saisit dans l'application active.",
+    dictateTitle: 'Dictez partout',
+    howToUse: "Mode d'emploi",
+    menuBarBody: 'Parlex se masque dans la barre de menus pour que les raccourcis globaux continuent de fonctionner. Cliquez sur la barre, ou sur son icône dans la zone de notification, pour rouvrir cette fenêtre à tout moment.',
+    menuBarTitle: 'Toujours dans la barre de menus',
+    statCommandsRun: 'Commandes lancées',
+    statDictations: 'Dictées',
+    statsComingSoon: "Les statistiques d'utilisation arrivent bientôt.",
+    tagline: 'Parlez. Commandez. Avancez.',
+    title: 'Bienvenue dans Parlex',
+  },
+  language: {
+    options: {
+      en: 'Anglais',
+      es: 'Espagnol',
+      fr: 'Français',
+    },
+    selectAria: "Langue de l'interface",
+  },
+  languages: {
+    options: {
+      auto: 'Détection automatique',
+      de: 'Allemand',
+      en: 'Anglais',
+      es: 'Espagnol',
+      fr: 'Français',
+      it: 'Italien',
+      ja: 'Japonais',
+      nl: 'Néerlandais',
+      pt: 'Portugais',
+      zh: 'Chinois',
+    },
+    prompts: {
+      auto: "la même langue que le texte d'origine",
+      de: 'allemand',
+      en: 'anglais',
+      es: 'espagnol',
+      fr: 'français',
+      it: 'italien',
+      ja: 'japonais',
+      nl: 'néerlandais',
+      pt: 'portugais',
+      zh: 'chinois',
+    },
+  },
+  micTest: {
+    errorBlocked: "L'accès au micro a été bloqué. Activez-le dans Réglages Système → Confidentialité et sécurité → Micro.",
+    errorNoDevice: "Impossible d'ouvrir le micro. Vérifiez qu'un périphérique d'entrée est branché.",
+    errorNoWebAudio: "L'API Web Audio n'est pas disponible dans cette vue web.",
+    idleHint: 'Vérifiez que Parlex entend bien votre micro.',
+    listening: 'Écoute…',
+    listeningHint: "À l'écoute, dites quelques mots…",
+    ok: 'Le micro fonctionne, nous vous entendons clairement.',
+    silent: 'Aucun son détecté',
+    test: 'Tester',
+    title: 'Testez votre micro',
+  },
+  nav: {
+    about: 'À propos',
+    commands: 'Commandes',
+    dictionary: 'Dictionnaire',
+    home: 'Accueil',
+    permissions: 'Autorisations',
+    privacy: 'Confidentialité',
+    providers: 'Fournisseurs',
+    shortcuts: 'Raccourcis',
+  },
+  notifications: {
+    commandFailedTitle: 'Échec de la commande',
+    commandResultCopiedBody: 'Résultat de la commande copié dans le presse-papiers.',
+    copiedTitle: 'Copié',
+    dictationFailedTitle: 'Échec de la dictée',
+  },
+  onboarding: {
+    getStarted: 'Commencer',
+    grant: 'Autoriser',
+    granted: 'Autorisé',
+    optional: 'Facultatif',
+    required: 'Obligatoire',
+    skipForNow: "Passer pour l'instant",
+    subtitle: 'Accordez quelques autorisations. Nous ne demandons que ce dont chaque fonctionnalité a besoin.',
+    title: 'Bienvenue dans Parlex',
+  },
+  palette: {
+    builtin: 'Intégrées',
+    custom: 'Personnalisées',
+    empty: 'Aucune commande trouvée.',
+    orvik: 'Parlex',
+    searchPlaceholder: 'Lancer une commande sur votre sélection…',
+    settingsAndPrivacy: 'Réglages et confidentialité',
+  },
+  permissions: {
+    accessibility: {
+      title: 'Accessibilité',
+      why: "Lire le texte sélectionné et insérer les résultats directement dans d'autres applications.",
+    },
+    denied: 'Refusé',
+    grant: 'Autoriser',
+    granted: 'Autorisé',
+    inputMonitoring: {
+      title: 'Surveillance de la saisie',
+      why: 'Détecter vos raccourcis globaux dans tout le système.',
+    },
+    intro: 'Parlex demande les autorisations fonctionnalité par fonctionnalité. Vous pouvez les révoquer à tout moment dans les Réglages Système.',
+    microphone: {
+      title: 'Micro',
+      why: 'Capter votre voix pour la dictée.',
+    },
+    notifications: {
+      title: 'Notifications',
+      why: "Afficher l'état des commandes et des dictées lorsque Parlex est en arrière-plan.",
+    },
+  },
+  privacy: {
+    cloudSync: 'Synchronisation cloud',
+    cloudSyncDesc: "Synchronisez vos commandes et les réglages de l'application entre vos appareils.",
+    description: "Parlex n'agit que lorsque vous lancez une dictée ou une commande. Il n'observe jamais passivement vos applications ni votre écran.",
+  },
+  providers: {
+    backendNotice: "Les modèles de chat et de dictée sont gérés sur le serveur de Parlex. Aucune clé d'API ni aucun choix de modèle n'est enregistré sur cet appareil.",
+    defaultTone: 'Ton par défaut',
+    defaultTonePlaceholder: 'naturel',
+    dictationLanguage: 'Langue de dictée',
+    dictationLanguageHint: 'La détection automatique prend en charge toutes les langues disponibles.',
+    emailSignature: "Signature d'e-mail",
+    emailSignatureHint: 'Ajoutée automatiquement à la fin du résultat de « Formater en e-mail ». Laissez vide pour ne rien ajouter.',
+    emailSignaturePlaceholder: 'Cordialement,\nAlex',
+    polishDesc: "Corrige la grammaire, les tournures, la ponctuation, les majuscules et les mots de remplissage avant l'insertion. Ajoute un bref temps de traitement ; désactivez-le pour une transcription plus rapide et plus littérale.",
+    polishTitle: "Peaufiner la dictée avec l'IA",
+  },
+  result: {
+    copied: 'Copié',
+    copy: 'Copier',
+    copyingResult: 'Copie du résultat…',
+    error: 'Erreur',
+    generating: 'génération…',
+    insertingResult: 'Insertion du résultat…',
+    original: 'Original',
+    processing: 'Traitement…',
+    replaceSelection: 'Remplacer la sélection',
+    replacingSelection: 'Remplacement de la sélection…',
+    rerun: 'Relancer',
+    result: 'Résultat',
+  },
+  shortcuts: {
+    clear: 'Effacer',
+    commandPalette: {
+      desc: "Ouvrir la palette de commandes depuis n'importe où.",
+      title: 'Palette de commandes',
+    },
+    conflict: 'Ce raccourci est déjà utilisé par une autre association.',
+    dictationToggle: {
+      desc: "Maintenez pour dicter dans l'application active.",
+      title: 'Dictée',
+    },
+    intro: 'Les raccourcis fonctionnent partout sur votre Mac. Cliquez sur un raccourci et appuyez sur les touches voulues, en incluant une touche de modification comme ⌘, ⌥, ⌃ ou ⇧.',
+    pressKeys: 'Appuyez sur les touches',
+    record: 'Enregistrer le raccourci',
+    recording: 'Enregistrement…',
+  },
+  updater: {
+    autoNote: 'Parlex se met à jour automatiquement. Vous pouvez aussi vérifier manuellement.',
+    available: 'La version {{version}} est disponible et en cours de téléchargement.',
+    availableTitle: 'Mise à jour disponible',
+    checkNow: 'Rechercher des mises à jour',
+    checking: 'Recherche de mises à jour…',
+    currentVersion: 'Version actuelle',
+    downloading: 'Téléchargement de la mise à jour…',
+    error: 'Impossible de rechercher des mises à jour. Veuillez réessayer plus tard.',
+    installing: 'Installation de la mise à jour…',
+    readyTitle: 'Mise à jour prête',
+    restartToFinish: 'Redémarrez Parlex pour terminer la mise à jour.',
+    upToDate: 'Vous utilisez la dernière version.',
+  },
+};

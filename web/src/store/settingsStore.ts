@@ -1,0 +1,123 @@
+import { create, type StateCreator, type StoreApi, type UseBoundStore } from 'zustand';
+import { BUILTIN_COMMANDS } from '../commands/builtinCommands';
+import { currentLanguage, setCurrentLanguage, systemDefaultLanguage } from '../locales/i18n';
+import { DEFAULT_HOTKEYS } from '../shortcuts/defaultBindings';
+import { LEGACY_KEY, SETTINGS_KEY, readSavedSettings, toSavedRecord } from './savedSettings';
+import type { SettingsData, SettingsState } from './types';
+
+export type SettingsStorage = Pick<Storage, 'getItem' | 'setItem' | 'removeItem'>;
+
+export type SettingsStore = UseBoundStore<StoreApi<SettingsState>>;
+
+type Update = StoreApi<SettingsState>['setState'];
+
+function startingData(): SettingsData {
+  return {
+    surface: 'idle',
+    dashboardTab: 'home',
+    windowMode: 'bar',
+    commands: [...BUILTIN_COMMANDS],
+    dictionary: [],
+    hotkeys: [...DEFAULT_HOTKEYS],
+    hotkeysPaused: false,
+    privacy: { cloudSyncEnabled: false },
+    providers: { language: 'auto', defaultTone: 'natural', polishDictation: true, emailSignature: '' },
+    uiLanguage: systemDefaultLanguage(),
+    permissions: {},
+    run: null,
+    commandHudReady: false,
+    commandHudClosing: false,
+    pendingSelection: null,
+    dictationLevel: 0,
+    dictationError: null,
+    dictationStage: null,
+    onboarded: false,
+    hydrated: false,
+  };
+}
+
+function settingsState(update: Update): SettingsState {
+  return {
+    ...startingData(),
+    setSurface: (surface) => update({ surface }),
+    setDashboardTab: (dashboardTab) => update({ dashboardTab }),
+    setWindowMode: (windowMode) => update({ windowMode }),
+    addCommand: (command) => update((s) => ({ commands: [...s.commands, command] })),
+    updateCommand: (id, changes) =>
+      update((s) => ({
+        commands: s.commands.map((command) =>
+          command.id === id ? { ...command, ...changes, id: command.id, builtin: command.builtin } : command,
+        ),
+      })),
+    removeCommand: (id) => update((s) => ({ commands: s.commands.filter((command) => command.id !== id) })),
+    addDictionaryWord: (word) =>
+      update((s) => {
+        const entry = word.trim();
+        const lower = entry.toLowerCase();
+        if (entry === '' || s.dictionary.some((existing) => existing.toLowerCase() === lower)) return {};
+        return { dictionary: [...s.dictionary, entry] };
+      }),
+    removeDictionaryWord: (word) => update((s) => ({ dictionary: s.dictionary.filter((entry) => entry !== word) })),
+    setHotkeys: (hotkeys) => update({ hotkeys }),
+    setHotkeysPaused: (hotkeysPaused) => update({ hotkeysPaused }),
+    setPrivacy: (changes) => update((s) => ({ privacy: { ...s.privacy, ...changes } })),
+    setProviders: (changes) => update((s) => ({ providers: { ...s.providers, ...changes } })),
+    setUiLanguage: (uiLanguage) => {
+      if (uiLanguage !== currentLanguage()) setCurrentLanguage(uiLanguage);
+      update({ uiLanguage });
+    },
+    setPermission: (kind, status) => update((s) => ({ permissions: { ...s.permissions, [kind]: status } })),
+    setPermissions: (permissions) => update({ permissions }),
+    setRun: (run) => update({ run }),
+    appendRunOutput: (text) => update((s) => (s.run ? { run: { ...s.run, output: s.run.output + text } } : {})),
+    setCommandHudReady: (commandHudReady) => update({ commandHudReady }),
+    setCommandHudClosing: (commandHudClosing) => update({ commandHudClosing }),
+    setPendingSelection: (pendingSelection) => update({ pendingSelection }),
+    setDictationLevel: (dictationLevel) => update({ dictationLevel }),
+    setDictationError: (dictationError) => update({ dictationError }),
+    setDictationStage: (dictationStage) => update({ dictationStage }),
+    setOnboarded: (onboarded) => update({ onboarded }),
+    setHydrated: (hydrated) => update({ hydrated }),
+  };
+}
+
+/**
+ * Every change, through a setter or a direct `setState`, is followed by a synchronous write of the saved
+ * record. A write that storage refuses throws from the change after it has been made in memory.
+ */
+function savedAfterEveryChange(storage: SettingsStorage): StateCreator<SettingsState> {
+  return (_set, get, api) => {
+    const applyChange = api.setState;
+    const update = ((...args: Parameters<Update>) => {
+      applyChange(...args);
+      storage.setItem(SETTINGS_KEY, JSON.stringify(toSavedRecord(get())));
+    }) as Update;
+    api.setState = update;
+    return settingsState(update);
+  };
+}
+
+/** Replaces the starting settings by the saved ones, removes the legacy key, applies the language, sets `hydrated`. */
+function restore(store: SettingsStore, storage: SettingsStorage): void {
+  let restored: Partial<SettingsData> = {};
+  try {
+    restored = readSavedSettings(storage.getItem(SETTINGS_KEY));
+  } catch (error) {
+    console.warn('Failed to restore Parlex settings:', error);
+  }
+  storage.removeItem(LEGACY_KEY);
+  const uiLanguage = restored.uiLanguage ?? store.getState().uiLanguage;
+  if (uiLanguage !== currentLanguage()) setCurrentLanguage(uiLanguage);
+  try {
+    store.setState({ ...restored, hydrated: true });
+  } catch (error) {
+    console.warn('Failed to save Parlex settings:', error);
+  }
+}
+
+/** A page's settings store, restored from storage at once. */
+export function createSettingsStore(storage: SettingsStorage): SettingsStore {
+  const store = create<SettingsState>()(savedAfterEveryChange(storage));
+  restore(store, storage);
+  return store;
+}
