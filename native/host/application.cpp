@@ -11,6 +11,7 @@
 #include "host/os_commands.h"
 #include "shell/app_scheme.h"
 #include "shell/desktop_notifications.h"
+#include "shell/global_shortcuts.h"
 #include "shell/origin_guard.h"
 #include "shell/page_host.h"
 #include "shell/signal_quit.h"
@@ -34,6 +35,7 @@ Application::Application() {
         [] { QCoreApplication::exit(0); },
     });
     tray_->registerCommands(commands_);
+    shortcuts_ = std::make_unique<shell::GlobalShortcuts>(events_);
 
     buildWindows();
     shell::quitOnTerminationSignals(qApp);
@@ -64,10 +66,12 @@ void Application::buildProfile() {
 
 void Application::buildWindows() {
     auto makeWindow = [this](const QString& label, const QString& address) {
-        auto* host = new shell::PageHost(label, commands_, events_, [this, label](const QString& op, const QByteArray& args) {
+        auto windowOps = [this, label](const QString& op, const QByteArray& args) {
             QWidget* own = label == QLatin1String("main") ? windows_.main.data() : windows_.bar.data();
             return windows::runWindowOp(own, op, args);
-        });
+        };
+        auto shortcutOps = [this](const QString& op, const QByteArray& args) { return shortcuts_->run(op, args); };
+        auto* host = new shell::PageHost(label, commands_, events_, windowOps, shortcutOps);
         auto* window = new shell::WebWindow(label, profile_, host, address);
         QObject::connect(window, &shell::WebWindow::activeChanged, &events_, [this, label](bool active) {
             events_.sendTo(label, QStringLiteral("window-focus"), active ? "true" : "false");

@@ -8,6 +8,10 @@
 
 class QWebEngineProfile;
 
+namespace parlex::shell {
+class GlobalShortcuts;
+}
+
 namespace parlex::tray {
 class Tray;
 }
@@ -35,6 +39,7 @@ private:
     windows::WindowShapes shapes_{windows_, events_};
     QWebEngineProfile* profile_ = nullptr;
     std::unique_ptr<tray::Tray> tray_;
+    std::unique_ptr<shell::GlobalShortcuts> shortcuts_;
     std::unique_ptr<OsCommands> os_;
 };
 

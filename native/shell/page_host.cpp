@@ -7,13 +7,14 @@
 
 namespace parlex::shell {
 
-PageHost::PageHost(QString label, const bridge::CommandBridge& commands, EventHub& events, WindowOps windowOps,
-                   QObject* parent)
+PageHost::PageHost(QString label, const bridge::CommandBridge& commands, EventHub& events, Ops windowOps,
+                   Ops shortcutOps, QObject* parent)
     : QObject(parent),
       label_(std::move(label)),
       commands_(commands),
       events_(events),
-      windowOps_(std::move(windowOps)) {
+      windowOps_(std::move(windowOps)),
+      shortcutOps_(std::move(shortcutOps)) {
     connect(&events_, &EventHub::delivered, this,
             [this](const QString& target, const QString& name, const QString& payloadJson) {
                 if (target.isEmpty() || target == label_) emit event(name, payloadJson);
@@ -26,6 +27,10 @@ QString PageHost::invoke(const QString& name, const QString& argsJson) {
 
 QString PageHost::windowOp(const QString& op, const QString& argsJson) {
     return QString::fromUtf8(windowOps_(op, argsJson.toUtf8()));
+}
+
+QString PageHost::shortcutOp(const QString& op, const QString& argsJson) {
+    return QString::fromUtf8(shortcutOps_(op, argsJson.toUtf8()));
 }
 
 void PageHost::emitTo(const QString& target, const QString& name, const QString& payloadJson) {

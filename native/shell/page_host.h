@@ -18,15 +18,17 @@ class PageHost : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString label READ label CONSTANT)
 public:
-    using WindowOps = std::function<QByteArray(const QString& op, const QByteArray& argsJson)>;
+    // A named operation with JSON arguments, answering the bridge envelope as JSON text.
+    using Ops = std::function<QByteArray(const QString& op, const QByteArray& argsJson)>;
 
-    PageHost(QString label, const bridge::CommandBridge& commands, EventHub& events, WindowOps windowOps,
+    PageHost(QString label, const bridge::CommandBridge& commands, EventHub& events, Ops windowOps, Ops shortcutOps,
              QObject* parent = nullptr);
 
     QString label() const { return label_; }
 
     Q_INVOKABLE QString invoke(const QString& name, const QString& argsJson);
     Q_INVOKABLE QString windowOp(const QString& op, const QString& argsJson);
+    Q_INVOKABLE QString shortcutOp(const QString& op, const QString& argsJson);
     Q_INVOKABLE void emitTo(const QString& target, const QString& event, const QString& payloadJson);
 
 signals:
@@ -36,7 +38,8 @@ private:
     QString label_;
     const bridge::CommandBridge& commands_;
     EventHub& events_;
-    WindowOps windowOps_;
+    Ops windowOps_;
+    Ops shortcutOps_;
 };
 
 }  // namespace parlex::shell

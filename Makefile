@@ -1,0 +1,40 @@
+# make run   installs what is missing, builds, and starts Parlex in the current desktop session
+# make test  installs what is missing, builds, and runs every test (unit, front end, end to end)
+
+BUILD ?= build
+JOBS ?= 2
+export VITE_CONVEX_URL ?=
+
+.PHONY: all bootstrap web native build run test test-native test-web test-e2e clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+web: bootstrap
+	cd web && npx tsc --noEmit -p . && npx vite build --logLevel warn
+
+native: web
+	cmake -S . -B $(BUILD) -G Ninja -DVITE_CONVEX_URL="$(VITE_CONVEX_URL)" >/dev/null
+	cmake --build $(BUILD) -j$(JOBS)
+
+build: native
+
+run: build
+	@scripts/run-parlex $(BUILD)/parlex
+
+test: build
+	$(MAKE) --no-print-directory test-native test-web test-e2e
+
+test-native:
+	scripts/test-session run -- ctest --test-dir $(BUILD) --output-on-failure -j1
+
+test-web:
+	cd web && npx vitest run
+
+test-e2e:
+	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm test'
+
+clean:
+	rm -rf $(BUILD) web/dist

@@ -1,0 +1,151 @@
+#include "shell/global_shortcuts.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+#include "shell/event_hub.h"
+
+namespace parlex::shell {
+
+namespace {
+
+constexpr std::uint16_t kLockVariants[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+constexpr std::uint16_t kRelevantModifiers = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
+constexpr std::uint8_t kBadAccess = 10;
+
+QNativeInterface::QX11Application* x11() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+}  // namespace
+
+GlobalShortcuts::GlobalShortcuts(EventHub& events, QObject* parent) : QObject(parent), events_(events) {
+    if (auto* native = x11()) {
+        Bool supported = False;
+        XkbSetDetectableAutoRepeat(native->display(), True, &supported);
+    }
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+GlobalShortcuts::~GlobalShortcuts() {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    unregisterAll();
+}
+
+bridge::Outcome GlobalShortcuts::registerAccelerator(const QString& accelerator) {
+    auto* native = x11();
+    if (!native) return bridge::Outcome::failure(QStringLiteral("global shortcuts need an X11 session"));
+    const auto parsed = parseAccelerator(accelerator);
+    if (const auto* error = std::get_if<QString>(&parsed)) return bridge::Outcome::failure(*error);
+    const KeyCombination combination = std::get<KeyCombination>(parsed);
+    for (const Grab& grab : grabs_) {
+        if (grab.combination == combination) return bridge::Outcome::null();
+    }
+    const auto keycode = static_cast<std::uint8_t>(XKeysymToKeycode(native->display(), combination.keysym));
+    if (keycode == 0) {
+        return bridge::Outcome::failure(
+            QStringLiteral("the shortcut \"%1\" has a key this keyboard does not have").arg(accelerator));
+    }
+
+    xcb_connection_t* c = native->connection();
+    Grab grab{accelerator, combination, keycode};
+    std::vector<xcb_void_cookie_t> cookies;
+    for (std::uint16_t variant : kLockVariants) {
+        cookies.push_back(xcb_grab_key_checked(c, 1, rootWindow(c), combination.modifiers | variant, keycode,
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    }
+    bool failed = false;
+    bool taken = false;
+    for (const xcb_void_cookie_t& cookie : cookies) {
+        if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
+            failed = true;
+            taken = taken || error->error_code == kBadAccess;
+            free(error);
+        }
+    }
+    if (failed) {
+        ungrab(grab);
+        return bridge::Outcome::failure(
+            taken ? QStringLiteral("the shortcut \"%1\" is already taken by another program").arg(accelerator)
+                  : QStringLiteral("the shortcut \"%1\" could not be grabbed").arg(accelerator));
+    }
+    grabs_.push_back(grab);
+    return bridge::Outcome::null();
+}
+
+void GlobalShortcuts::ungrab(const Grab& grab) {
+    auto* native = x11();
+    if (!native) return;
+    xcb_connection_t* c = native->connection();
+    for (std::uint16_t variant : kLockVariants) {
+        xcb_ungrab_key(c, grab.keycode, rootWindow(c), grab.combination.modifiers | variant);
+    }
+    xcb_flush(c);
+}
+
+void GlobalShortcuts::unregisterAll() {
+    for (const Grab& grab : grabs_) ungrab(grab);
+    grabs_.clear();
+}
+
+bool GlobalShortcuts::isRegistered(const QString& accelerator) const {
+    const auto parsed = parseAccelerator(accelerator);
+    const auto* combination = std::get_if<KeyCombination>(&parsed);
+    if (!combination) return false;
+    return std::any_of(grabs_.begin(), grabs_.end(), [&](const Grab& g) { return g.combination == *combination; });
+}
+
+QByteArray GlobalShortcuts::run(const QString& op, const QByteArray& argsJson) {
+    const QJsonObject args = QJsonDocument::fromJson(argsJson).object();
+    const QJsonValue accelerator = args.value("accelerator");
+    bridge::Outcome outcome = bridge::Outcome::failure(QStringLiteral("unknown shortcut operation `%1`").arg(op));
+    if (op == QLatin1String("unregisterAll")) {
+        unregisterAll();
+        outcome = bridge::Outcome::null();
+    } else if ((op == QLatin1String("register") || op == QLatin1String("isRegistered")) && !accelerator.isString()) {
+        outcome = bridge::Outcome::failure(QStringLiteral("%1 needs an accelerator").arg(op));
+    } else if (op == QLatin1String("register")) {
+        outcome = registerAccelerator(accelerator.toString());
+    } else if (op == QLatin1String("isRegistered")) {
+        outcome = bridge::Outcome::result(isRegistered(accelerator.toString()) ? "true" : "false");
+    }
+    return bridge::answerEnvelope(outcome);
+}
+
+void GlobalShortcuts::deliver(Grab& grab, bool pressed) {
+    if (grab.down == pressed) return;
+    grab.down = pressed;
+    const QJsonObject payload{{"accelerator", grab.accelerator},
+                              {"state", pressed ? QStringLiteral("Pressed") : QStringLiteral("Released")}};
+    events_.broadcast(QStringLiteral("global-shortcut"), QJsonDocument(payload).toJson(QJsonDocument::Compact));
+}
+
+bool GlobalShortcuts::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t" || grabs_.empty()) return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    const std::uint8_t type = event->response_type & 0x7f;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
+    auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+    const bool pressed = type == XCB_KEY_PRESS;
+    for (Grab& grab : grabs_) {
+        if (grab.keycode != key->detail) continue;
+        // A release counts whatever modifiers are still down; a press needs the exact ones.
+        if (pressed && (key->state & kRelevantModifiers) != grab.combination.modifiers) continue;
+        if (!pressed && !grab.down) continue;
+        deliver(grab, pressed);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace parlex::shell

@@ -1,0 +1,57 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { Parlex } from './harness.mjs';
+
+let app;
+before(async () => {
+  app = await Parlex.start();
+});
+after(async () => {
+  await app?.stop();
+});
+
+test('both windows load the embedded front end from the app origin', async () => {
+  assert.equal(app.main.url(), 'parlex://app/index.html');
+  assert.equal(app.bar.url(), 'parlex://app/index.html?window=bar');
+  for (const [page, role] of [[app.main, 'main'], [app.bar, 'bar']]) {
+    const info = await page.evaluate(() => ({
+      title: document.title,
+      dark: document.documentElement.classList.contains('dark'),
+      root: Boolean(document.getElementById('root')),
+      role: document.documentElement.dataset.role,
+      label: window.__parlexHost.then((h) => h.label),
+    }));
+    assert.deepEqual({ ...info, label: undefined }, { title: 'Parlex', dark: true, root: true, role, label: undefined });
+  }
+});
+
+test('argument errors name the argument and the command', async () => {
+  const cases = [
+    ['insert_text', { text: 'x' }, /`strategy`.*`insert_text`/],
+    ['insert_text', { text: 5, strategy: 'auto' }, /`text`.*`insert_text`/],
+    ['emit_dictation_state', { state: { active: true } }, /`state`.*`emit_dictation_state`.*level/],
+    ['emit_dictation_state', { state: { active: true, level: 0, stage: 3 } }, /stage/],
+    ['prepare_main_window', { focus: 'yes' }, /`focus`.*`prepare_main_window`/],
+    ['set_tray_labels', { showLabel: 'a', quitLabel: 'b' }, /`tooltip`.*`set_tray_labels`/],
+    ['activate_app', {}, /`appIdentifier`.*`activate_app`/],
+    ['check_permission', { kind: null }, /`kind`.*`check_permission`/],
+    ['no_such_command', {}, /unknown command `no_such_command`/],
+  ];
+  for (const [name, args, pattern] of cases) {
+    const answer = await app.call(name, args);
+    assert.match(answer.error ?? '', pattern, `${name} ${JSON.stringify(args)}`);
+  }
+});
+
+test('malformed and huge arguments get an error text, never a crash', async () => {
+  const answer = await app.main.evaluate(async () => {
+    const host = await window.__parlexHost;
+    const ask = (name, raw) => new Promise((resolve) => host.invoke(name, raw, (a) => resolve(JSON.parse(a))));
+    return [await ask('write_clipboard', '{not json'), await ask('write_clipboard', '[1,2]')];
+  });
+  for (const a of answer) assert.match(a.error, /expected a JSON object/);
+  const huge = 'x'.repeat(10 * 1024 * 1024);
+  const big = await app.call('check_permission', { kind: huge });
+  assert.deepEqual(big, { ok: 'not_determined' });
+  assert.deepEqual(await app.call('check_permission', { kind: 'microphone' }), { ok: 'granted' });
+});

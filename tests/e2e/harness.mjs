@@ -1,0 +1,182 @@
+// Starts the real Parlex binary in the current (test) X session and drives its pages over the
+// DevTools protocol.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createServer } from 'node:net';
+import puppeteer from 'puppeteer-core';
+
+export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const binary = process.env.PARLEX_BINARY ?? join(root, 'build', 'parlex');
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export async function waitFor(check, { timeout = 10000, interval = 50, what = 'condition' } = {}) {
+  const end = Date.now() + timeout;
+  let last;
+  while (Date.now() < end) {
+    try {
+      last = await check();
+      if (last) return last;
+    } catch (error) {
+      last = error;
+    }
+    await sleep(interval);
+  }
+  throw new Error(`timed out waiting for ${what} (last: ${last})`);
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+/** Parlex's windows that the X server shows, as ids (decimal strings). */
+export function visibleParlexWindows() {
+  try {
+    return execFileSync('xdotool', ['search', '--onlyvisible', '--classname', 'parlex'], { encoding: 'utf8' })
+      .trim()
+      .split('\n')
+      .filter(Boolean);
+  } catch {
+    return [];
+  }
+}
+
+export function xwininfo(id) {
+  const out = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
+  const num = (label) => Number(out.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+  return {
+    x: num('Absolute upper-left X'),
+    y: num('Absolute upper-left Y'),
+    width: num('Width'),
+    height: num('Height'),
+    viewable: /Map State: IsViewable/.test(out),
+  };
+}
+
+export function xprop(id, ...names) {
+  return execFileSync('xprop', ['-id', id, ...names], { encoding: 'utf8' });
+}
+
+export function hasState(id, state) {
+  return xprop(id, '_NET_WM_STATE').includes(state);
+}
+
+export function desktopOf(id) {
+  const m = xprop(id, '_NET_WM_DESKTOP').match(/= (\d+)/);
+  return m ? Number(m[1]) : null;
+}
+
+export function activeWindowId() {
+  const out = execFileSync('xprop', ['-root', '_NET_ACTIVE_WINDOW'], { encoding: 'utf8' });
+  const m = out.match(/window id # (0x[0-9a-f]+)/);
+  return m ? Number.parseInt(m[1], 16) : 0;
+}
+
+export class Parlex {
+  static async start({ env = {}, args = [] } = {}) {
+    const port = await freePort();
+    const home = mkdtempSync(join(tmpdir(), 'parlex-home-'));
+    const proc = spawn(binary, args, {
+      env: {
+        ...process.env,
+        HOME: home,
+        XDG_DATA_HOME: join(home, 'data'),
+        XDG_RUNTIME_DIR: home,
+        QTWEBENGINE_DISABLE_SANDBOX: '1',
+        QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
+        ...env,
+      },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    const app = new Parlex(proc, port, home);
+    await app.connect();
+    return app;
+  }
+
+  constructor(proc, port, home) {
+    this.proc = proc;
+    this.port = port;
+    this.home = home;
+    this.log = '';
+    this.recorders = 0;
+    proc.stdout.on('data', (d) => (this.log += d));
+    proc.stderr.on('data', (d) => (this.log += d));
+    this.exited = new Promise((resolve) => proc.on('exit', (code, signal) => resolve({ code, signal })));
+  }
+
+  async connect() {
+    this.browser = await waitFor(
+      async () => puppeteer.connect({ browserURL: `http://127.0.0.1:${this.port}`, defaultViewport: null }),
+      { timeout: 20000, what: 'DevTools endpoint' },
+    );
+    this.main = await this.pageFor((url) => !url.includes('window=bar'));
+    this.bar = await this.pageFor((url) => url.includes('window=bar'));
+  }
+
+  async pageFor(match) {
+    const target = await waitFor(
+      () => this.browser.targets().find((t) => t.type() === 'page' && t.url().startsWith('parlex://') && match(t.url())),
+      { what: 'page target' },
+    );
+    const page = await target.page();
+    await waitFor(() => page.evaluate(() => Boolean(window.__parlexHost)), { what: 'host object' });
+    return page;
+  }
+
+  /** Calls a native command from a page; resolves { ok } or { error }. */
+  call(name, args = {}, page = this.main) {
+    return page.evaluate(
+      async (name, args) => {
+        const host = await window.__parlexHost;
+        return new Promise((resolve) => host.invoke(name, JSON.stringify(args), (a) => resolve(JSON.parse(a))));
+      },
+      name,
+      args,
+    );
+  }
+
+  /** Collects the events a page receives; returns a function reading them. */
+  async recordEvents(page, name) {
+    const key = `__events_${name.replace(/\W/g, '_')}_${++this.recorders}`;
+    await page.evaluate(
+      async (name, key) => {
+        window[key] = [];
+        const host = await window.__parlexHost;
+        host.event.connect((n, payload) => {
+          if (n === name) window[key].push(payload === '' ? null : JSON.parse(payload));
+        });
+      },
+      name,
+      key,
+    );
+    return () => page.evaluate((key) => window[key], key);
+  }
+
+  async stop() {
+    if (this.proc.exitCode === null && this.proc.signalCode === null) {
+      this.proc.kill('SIGTERM');
+      const timer = setTimeout(() => this.proc.kill('SIGKILL'), 10000);
+      await this.exited;
+      clearTimeout(timer);
+    }
+    try {
+      this.browser?.disconnect();
+    } catch {}
+    rmSync(this.home, { recursive: true, force: true });
+  }
+
+  desktopEvents() {
+    const file = join(process.env.PARLEX_SESSION_DIR, 'desktop-events.jsonl');
+    return readFileSync(file, 'utf8').trim().split('\n').map((line) => JSON.parse(line));
+  }
+}

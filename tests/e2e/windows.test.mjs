@@ -1,0 +1,112 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import {
+  Parlex, visibleParlexWindows, xwininfo, hasState, desktopOf, activeWindowId, waitFor, sleep,
+} from './harness.mjs';
+
+// The session's screen is 2880 x 1680 with no panel: the work area is the whole screen.
+const screen = () => {
+  const m = execFileSync('xdpyinfo', { encoding: 'utf8' }).match(/dimensions:\s+(\d+)x(\d+)/);
+  return { width: +m[1], height: +m[2] };
+};
+const bottomCentre = (w, h) => ({ x: Math.round((screen().width - w) / 2), y: screen().height - h - 18 });
+
+let app;
+before(async () => {
+  app = await Parlex.start();
+});
+after(async () => {
+  await app?.stop();
+});
+
+async function onlyVisible(width, height) {
+  return waitFor(() => {
+    const ids = visibleParlexWindows();
+    if (ids.length !== 1) return null;
+    const geometry = xwininfo(ids[0]);
+    return geometry.width === width && geometry.height === height ? { id: ids[0], ...geometry } : null;
+  }, { what: `one visible ${width}x${height} window` });
+}
+
+test('nothing is visible at start', async () => {
+  await sleep(500);
+  assert.deepEqual(visibleParlexWindows(), []);
+});
+
+test('presence bar: main hidden, 168 x 18 at the bottom, collapse event to the main page', async () => {
+  const collapses = await app.recordEvents(app.main, 'duvodada-collapse');
+  assert.deepEqual(await app.call('present_presence_bar'), { ok: null });
+  const bar = await onlyVisible(168, 18);
+  assert.deepEqual({ x: bar.x, y: bar.y }, bottomCentre(168, 18));
+  assert.ok(hasState(bar.id, '_NET_WM_STATE_ABOVE'));
+  assert.equal(desktopOf(bar.id), 0xffffffff);
+  assert.deepEqual(await collapses(), [null]);
+});
+
+test('dictation HUD: 440 x 64 at the bottom, on top, all workspaces, not focused; the bar page gets the state', async () => {
+  const states = await app.recordEvents(app.bar, 'dictation-state');
+  const before = activeWindowId();
+  assert.deepEqual(await app.call('present_dictation_hud'), { ok: null });
+  const hud = await onlyVisible(440, 64);
+  assert.deepEqual({ x: hud.x, y: hud.y }, bottomCentre(440, 64));
+  assert.ok(hasState(hud.id, '_NET_WM_STATE_ABOVE'));
+  assert.equal(desktopOf(hud.id), 0xffffffff);
+  assert.equal(activeWindowId(), before);
+  assert.deepEqual(await states(), [{ active: true, level: 0, stage: null, error: null }]);
+  await app.call('emit_dictation_state', { state: { active: true, level: 0.5, stage: 'polishing' } });
+  await waitFor(async () => (await states()).length === 2, { what: 'second state' });
+  assert.deepEqual((await states())[1], { active: true, level: 0.5, stage: 'polishing', error: null });
+});
+
+test('parked main window: 1 x 1, click-through, on top, at the bar placement, its page keeps running', async () => {
+  assert.deepEqual(await app.call('park_main_for_dictation'), { ok: null });
+  const parked = await waitFor(() => {
+    const ids = visibleParlexWindows().map((id) => ({ id, ...xwininfo(id) }));
+    return ids.find((w) => w.width === 1 && w.height === 1);
+  }, { what: 'parked main window' });
+  assert.deepEqual({ x: parked.x, y: parked.y }, bottomCentre(1, 1));
+  assert.ok(hasState(parked.id, '_NET_WM_STATE_ABOVE'));
+  const ticks = await app.main.evaluate(() => new Promise((resolve) => {
+    let n = 0;
+    const timer = setInterval(() => { if (++n === 5) { clearInterval(timer); resolve(n); } }, 20);
+  }));
+  assert.equal(ticks, 5);
+  assert.deepEqual(await app.call('collapse_dictation_hud'), { ok: null });
+  await onlyVisible(168, 18);
+});
+
+test('command HUD: 440 x 64 main window at the bottom, focused', async () => {
+  assert.deepEqual(await app.call('present_command_hud'), { ok: null });
+  const pill = await onlyVisible(440, 64);
+  assert.deepEqual({ x: pill.x, y: pill.y }, bottomCentre(440, 64));
+  await waitFor(() => activeWindowId() === Number(pill.id), { what: 'command HUD focused' });
+});
+
+test('prepare_main_window: 980 x 720 centred; without focus it leaves the focus where it was', async () => {
+  const term = execFileSync('bash', ['-c', 'xterm -geometry 40x10+0+0 -title focus-holder >/dev/null 2>&1 & echo $!'], { encoding: 'utf8' }).trim();
+  try {
+    const holder = await waitFor(() => execFileSync('xdotool', ['search', '--name', 'focus-holder'], { encoding: 'utf8' }).trim(), { what: 'xterm' });
+    execFileSync('xdotool', ['windowactivate', '--sync', holder]);
+    assert.deepEqual(await app.call('prepare_main_window', { focus: false, width: 700, height: null }), { ok: null });
+    const main = await onlyVisible(700, 720);
+    assert.deepEqual({ x: main.x, y: main.y }, { x: Math.round((screen().width - 700) / 2), y: Math.round((screen().height - 720) / 2) });
+    await sleep(300);
+    assert.equal(activeWindowId(), Number(holder));
+    assert.deepEqual(await app.call('prepare_main_window', { focus: true }), { ok: null });
+    const focused = await onlyVisible(980, 720);
+    await waitFor(() => activeWindowId() === Number(focused.id), { what: 'main focused' });
+  } finally {
+    execFileSync('kill', [term]);
+  }
+});
+
+test('a close request on the main window collapses to the presence bar and Parlex keeps running', async () => {
+  await app.call('prepare_main_window', { focus: true });
+  const main = await onlyVisible(980, 720);
+  const collapses = await app.recordEvents(app.main, 'duvodada-collapse');
+  execFileSync('wmctrl', ['-i', '-c', main.id]);
+  await onlyVisible(168, 18);
+  assert.deepEqual(await collapses(), [null]);
+  assert.equal(app.proc.exitCode, null);
+});

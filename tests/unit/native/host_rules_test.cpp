@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "host/app_config.h"
+#include "shell/accelerator.h"
+#include "shell/origin_guard.h"
+#include "tray/tray.h"
+#include "windows/placement.h"
+
+#include <X11/X.h>
+#include <X11/keysym.h>
+
+using namespace parlex;
+
+TEST(BarPlacement, CentresEighteenAboveTheWorkAreaBottom) {
+    EXPECT_EQ(windows::barPlacement(windows::WorkArea{0, 0, 2880, 1680, 1.5}, 168, 18), (windows::Point{876, 1084}));
+    EXPECT_EQ(windows::barPlacement(windows::WorkArea{1920, 0, 1280, 770, 1}, 440, 64), (windows::Point{2340, 688}));
+    EXPECT_EQ(windows::barPlacement(windows::WorkArea{0, 0, 1281, 800, 1}, 1, 1), (windows::Point{640, 781}));
+    EXPECT_EQ(windows::barPlacement(std::nullopt, 168, 18), std::nullopt);
+    EXPECT_EQ(windows::roundHalfAway(-2.5), -3);
+    EXPECT_EQ(windows::roundHalfAway(2.5), 3);
+}
+
+TEST(SecurityPolicy, DirectivesInOrderWithTheBackendOrigins) {
+    EXPECT_EQ(host::contentSecurityPolicy(""),
+              "default-src 'self'; img-src 'self' asset: http://asset.localhost https://asset.localhost data: blob:; "
+              "style-src 'self' 'unsafe-inline'; connect-src 'self' https://*.convex.cloud wss://*.convex.cloud; "
+              "media-src 'self' blob: mediastream:");
+    EXPECT_TRUE(host::contentSecurityPolicy("https://happy-otter-123.convex.cloud/")
+                    .contains("connect-src 'self' https://happy-otter-123.convex.cloud wss://happy-otter-123.convex.cloud;"));
+    EXPECT_TRUE(host::contentSecurityPolicy("http://127.0.0.1:4010").contains("http://127.0.0.1:4010 ws://127.0.0.1:4010;"));
+}
+
+TEST(OriginGuard, AllowsOnlyTheAppAndTheBackend) {
+    const QUrl backend("http://127.0.0.1:4010");
+    EXPECT_TRUE(shell::isAllowedRequest(QUrl("parlex://app/assets/x.js"), backend));
+    EXPECT_TRUE(shell::isAllowedRequest(QUrl("http://127.0.0.1:4010/api/action"), backend));
+    EXPECT_TRUE(shell::isAllowedRequest(QUrl("ws://127.0.0.1:4010/api/sync"), backend));
+    EXPECT_FALSE(shell::isAllowedRequest(QUrl("http://127.0.0.1:4011/api/action"), backend));
+    EXPECT_FALSE(shell::isAllowedRequest(QUrl("parlex://other/index.html"), backend));
+    EXPECT_FALSE(shell::isAllowedRequest(QUrl("https://example.org/"), backend));
+    EXPECT_FALSE(shell::isAllowedRequest(QUrl("file:///etc/passwd"), backend));
+    EXPECT_TRUE(shell::isAllowedRequest(QUrl("https://a.convex.cloud/api"), QUrl()));
+    EXPECT_FALSE(shell::isAllowedRequest(QUrl("http://a.convex.cloud/api"), QUrl()));
+}
+
+TEST(Accelerators, ParseModifiersAndKeys) {
+    using shell::KeyCombination;
+    const auto parse = [](const char* text) { return shell::parseAccelerator(QString::fromUtf8(text)); };
+    EXPECT_EQ(std::get<KeyCombination>(parse("CmdOrCtrl+Shift+Space")), (KeyCombination{ControlMask | ShiftMask, XK_space}));
+    EXPECT_EQ(std::get<KeyCombination>(parse("ctrl+SHIFT+k")), (KeyCombination{ControlMask | ShiftMask, 'k'}));
+    EXPECT_EQ(std::get<KeyCombination>(parse("Alt+F12")), (KeyCombination{Mod1Mask, XK_F12}));
+    EXPECT_EQ(std::get<KeyCombination>(parse("Super+ArrowUp")), (KeyCombination{Mod4Mask, XK_Up}));
+    EXPECT_EQ(std::get<KeyCombination>(parse("Ctrl++")), (KeyCombination{ControlMask, XK_plus}));
+    EXPECT_EQ(std::get<KeyCombination>(parse("Ctrl+/")), (KeyCombination{ControlMask, XK_slash}));
+    EXPECT_EQ(std::get<KeyCombination>(parse("PageDown")), (KeyCombination{0, XK_Page_Down}));
+    for (const char* bad : {"", "Ctrl+", "Hyper+K", "Ctrl+F25", "Ctrl++Shift+K", "Ctrl+NoSuchKey"}) {
+        EXPECT_TRUE(std::holds_alternative<QString>(parse(bad))) << bad;
+    }
+}
+
+TEST(TrayClick, CollapsesOnlyAWideVisibleMainWindow) {
+    EXPECT_EQ(tray::leftClickAction(true, 980), tray::ClickAction::Collapse);
+    EXPECT_EQ(tray::leftClickAction(true, 440), tray::ClickAction::Collapse);
+    EXPECT_EQ(tray::leftClickAction(true, 200), tray::ClickAction::Show);
+    EXPECT_EQ(tray::leftClickAction(true, 1), tray::ClickAction::Show);
+    EXPECT_EQ(tray::leftClickAction(false, 980), tray::ClickAction::Show);
+}
