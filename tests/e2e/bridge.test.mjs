@@ -55,3 +55,39 @@ test('malformed and huge arguments get an error text, never a crash', async () =
   assert.deepEqual(big, { ok: 'not_determined' });
   assert.deepEqual(await app.call('check_permission', { kind: 'microphone' }), { ok: 'granted' });
 });
+
+test('the security policy refuses other origins; the page cannot leave its origin', async () => {
+  const { createServer } = await import('node:http');
+  const hits = [];
+  const server = createServer((req, res) => {
+    hits.push(req.url);
+    res.setHeader('Access-Control-Allow-Origin', '*');
+    res.end('hi');
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const elsewhere = `http://127.0.0.1:${server.address().port}/probe`;
+  try {
+    const outcome = await app.main.evaluate(async (url) => {
+      const violations = [];
+      document.addEventListener('securitypolicyviolation', (e) => violations.push(e.violatedDirective));
+      const other = await fetch(url).then(() => 'reached', (e) => `refused: ${e.message}`);
+      const image = await new Promise((resolve) => {
+        const img = new Image();
+        img.onload = () => resolve('loaded');
+        img.onerror = () => resolve('refused');
+        img.src = url + '.png';
+      });
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      return { violations, other, image };
+    }, elsewhere);
+    assert.deepEqual(outcome.violations.sort(), ['connect-src', 'img-src']);
+    assert.match(outcome.other, /^refused/);
+    assert.equal(outcome.image, 'refused');
+    await app.main.evaluate(() => { window.location.href = 'file:///etc/passwd'; });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(app.main.url(), 'parlex://app/index.html');
+    assert.deepEqual(hits, []);
+  } finally {
+    server.close();
+  }
+});
