@@ -47,13 +47,24 @@ export async function getAiBackendClient(): Promise<ConvexHttpClient> {
   return current.client;
 }
 
-/** One action call; every backend call goes through here. */
+/** How long a backend call may take before it fails; a late answer is dropped. */
+export const BACKEND_TIMEOUT_MS = 120_000;
+
+function failAfterTimeout<T>(call: Promise<T>): Promise<T> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const timeout = new Promise<never>((_resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(t('errors.backendTimeout'))), BACKEND_TIMEOUT_MS);
+  });
+  return Promise.race([call, timeout]).finally(() => clearTimeout(timer));
+}
+
+/** One action call; every backend call goes through here and fails when the backend does not answer in time. */
 async function callAction<Action extends FunctionReference<'action'>>(
   action: Action,
   ...args: OptionalRestArgs<Action>
 ): Promise<FunctionReturnType<Action>> {
   const client = await getAiBackendClient();
-  return client.action(action, ...args);
+  return failAfterTimeout(client.action(action, ...args));
 }
 
 /** Sends a recorded WAV file for transcription and resolves to the transcript. */

@@ -146,6 +146,7 @@ export const en = {
   errors: {
     audioInitFailed: 'Could not initialize audio capture: {{message}}',
     audioUnavailable: 'Audio capture is unavailable in this webview.',
+    backendTimeout: 'The AI backend did not respond in time. Please try again.',
     commandRun: 'Something went wrong running this command.',
     copyCommandResult: 'Could not copy the command result.',
     dictationFailed: 'Dictation failed.',

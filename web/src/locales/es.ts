@@ -148,6 +148,7 @@ export const es: LocaleTable = {
   errors: {
     audioInitFailed: 'No se pudo inicializar la captura de audio: {{message}}',
     audioUnavailable: 'La captura de audio no está disponible en esta vista web.',
+    backendTimeout: 'El servicio de IA no respondió a tiempo. Inténtalo de nuevo.',
     commandRun: 'Algo salió mal al ejecutar este comando.',
     copyCommandResult: 'No se pudo copiar el resultado del comando.',
     dictationFailed: 'Error en el dictado.',

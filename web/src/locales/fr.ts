@@ -148,6 +148,7 @@ export const fr: LocaleTable = {
   errors: {
     audioInitFailed: "Impossible d'initialiser la capture audio : {{message}}",
     audioUnavailable: "La capture audio n'est pas disponible dans cette vue web.",
+    backendTimeout: "Le service d'IA n'a pas répondu à temps. Veuillez réessayer.",
     commandRun: "Une erreur s'est produite lors de l'exécution de cette commande.",
     copyCommandResult: 'Impossible de copier le résultat de la commande.',
     dictationFailed: 'Échec de la dictée.',

@@ -1,0 +1,237 @@
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { MotionGlobalConfig } from 'motion/react';
+import { stopDictation } from '../dictation/controller';
+import { preloadCaptureModule } from '../dictation/captureModule';
+import { setCurrentLanguage } from '../locales/i18n';
+import { registerShortcuts } from '../shortcuts/registration';
+import { useSettingsStore } from '../store/useSettingsStore';
+import { clearCalls, commandNames, invoke, listen, listenerCount, resetFakeHost, sendNativeEvent, windowOp } from './fakeHost';
+import { MainRoot } from './MainRoot';
+
+vi.mock('../native/bridge', () => import('./fakeHost'));
+vi.mock('../dictation/captureModule', () => ({ preloadCaptureModule: vi.fn() }));
+vi.mock('../shortcuts/registration', () => ({ FN_KEY_EVENT: 'orvik:fn-key', registerShortcuts: vi.fn() }));
+vi.mock(import('../dictation/controller'), async (original) => ({
+  ...(await original()),
+  stopDictation: vi.fn(async () => {}),
+}));
+
+const stopShortcuts = vi.fn(async () => {});
+const PERMISSIONS = { accessibility: 'granted', input_monitoring: 'granted', microphone: 'denied' };
+const EVENTS = ['dictation-fn', 'window-focus', 'duvodada-collapse', 'duvodada-show', 'dictation-stop', 'dictation-dismiss'];
+
+MotionGlobalConfig.skipAnimations = true;
+
+let now: ReturnType<typeof vi.spyOn>;
+
+beforeEach(() => {
+  resetFakeHost();
+  invoke.mockImplementation(async (command) => (command === 'check_all_permissions' ? PERMISSIONS : null));
+  vi.mocked(registerShortcuts).mockReset().mockReturnValue(stopShortcuts);
+  stopShortcuts.mockClear();
+  vi.stubGlobal('Notification', { permission: 'granted' });
+  now = vi.spyOn(performance, 'now').mockReturnValue(100_000);
+  useSettingsStore.setState({
+    surface: 'idle',
+    windowMode: 'bar',
+    onboarded: true,
+    permissions: {},
+    run: null,
+    dictationError: null,
+    dictationStage: null,
+  });
+});
+
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+  setCurrentLanguage('en');
+});
+
+function lastPrepare() {
+  const prepares = invoke.mock.calls.filter(([command]) => command === 'prepare_main_window');
+  return prepares[prepares.length - 1]?.[1];
+}
+
+/** Renders the main root and waits for its listeners and its first show. */
+async function renderMain() {
+  const view = render(<MainRoot />);
+  await waitFor(() => {
+    for (const event of EVENTS) expect(listenerCount(event)).toBe(1);
+    expect(lastPrepare()).toBeDefined();
+  });
+  return view;
+}
+
+describe('start', () => {
+  test('registers shortcuts, tray labels, the Fn relay, the capture preload and the listeners in that order', async () => {
+    await renderMain();
+
+    const order = (mock: { mock: { invocationCallOrder: number[] } }, index = 0) => mock.mock.invocationCallOrder[index];
+    const trayCall = invoke.mock.calls.findIndex(([command]) => command === 'set_tray_labels');
+    const listenCall = (event: string) => listen.mock.calls.findIndex(([name]) => name === event);
+    const orders = [
+      order(vi.mocked(registerShortcuts)),
+      order(invoke, trayCall),
+      order(listen, listenCall('dictation-fn')),
+      order(vi.mocked(preloadCaptureModule)),
+      order(listen, listenCall('window-focus')),
+    ];
+    expect(orders.every((n) => n !== undefined)).toBe(true);
+    expect(orders).toEqual([...orders].sort((a, b) => a - b));
+    expect(invoke).toHaveBeenCalledWith('set_tray_labels', { showLabel: 'Show Parlex', quitLabel: 'Quit Parlex', tooltip: 'Parlex' });
+  });
+
+  test.each([
+    [false, 'onboarding', { focus: true, width: 920, height: 680 }, 'Welcome to Parlex'],
+    [true, 'idle', { focus: true, width: 980, height: 720 }, 'Speak. Command. Keep moving.'],
+  ])('onboarded %s: reads the permissions and shows %s with focus', async (onboarded, surface, prepare, text) => {
+    useSettingsStore.setState({ onboarded });
+    await renderMain();
+
+    expect(useSettingsStore.getState()).toMatchObject({ surface, windowMode: 'expanded' });
+    expect(lastPrepare()).toEqual(prepare);
+    await waitFor(() => expect(useSettingsStore.getState().permissions).toMatchObject(PERMISSIONS));
+    expect(await screen.findByText(text)).toBeTruthy();
+  });
+
+  test('finishing onboarding reads the permissions again and shows the dashboard', async () => {
+    useSettingsStore.setState({ onboarded: false });
+    await renderMain();
+    clearCalls();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Get started' }));
+
+    await waitFor(() => expect(lastPrepare()).toEqual({ focus: true, width: 980, height: 720 }));
+    expect(commandNames()).toContain('check_all_permissions');
+    expect(useSettingsStore.getState()).toMatchObject({ onboarded: true, surface: 'idle' });
+  });
+
+  test('tray labels are sent again at once when the interface language changes', async () => {
+    await renderMain();
+    clearCalls();
+
+    act(() => setCurrentLanguage('fr'));
+
+    expect(invoke).toHaveBeenCalledWith('set_tray_labels', {
+      showLabel: 'Afficher Parlex',
+      quitLabel: 'Quitter Parlex',
+      tooltip: 'Parlex',
+    });
+  });
+});
+
+describe('events', () => {
+  test.each([
+    [true, true],
+    [false, false],
+    [1, true],
+    [null, false],
+  ])('dictation-fn %s is relayed as orvik:fn-key with detail %s', async (payload, detail) => {
+    await renderMain();
+    const seen: unknown[] = [];
+    const record = (event: Event) => seen.push((event as CustomEvent).detail);
+    window.addEventListener('orvik:fn-key', record);
+
+    sendNativeEvent('dictation-fn', payload);
+
+    window.removeEventListener('orvik:fn-key', record);
+    expect(seen).toEqual([detail]);
+  });
+
+  test('after duvodada-show a focus loss within 900 ms leaves the dashboard open, a later one collapses it', async () => {
+    await renderMain();
+    act(() => useSettingsStore.setState({ surface: 'palette' }));
+    clearCalls();
+
+    now.mockReturnValue(200_000);
+    act(() => sendNativeEvent('duvodada-show'));
+    await waitFor(() => expect(lastPrepare()).toEqual({ focus: true, width: 980, height: 720 }));
+    expect(useSettingsStore.getState().surface).toBe('idle');
+
+    now.mockReturnValue(200_899);
+    act(() => sendNativeEvent('window-focus', false));
+    expect(commandNames()).not.toContain('present_presence_bar');
+
+    now.mockReturnValue(200_900);
+    act(() => sendNativeEvent('window-focus', true));
+    expect(commandNames()).not.toContain('present_presence_bar');
+    await act(async () => sendNativeEvent('window-focus', false));
+    expect(commandNames()).toContain('present_presence_bar');
+    expect(useSettingsStore.getState()).toMatchObject({ surface: 'idle', windowMode: 'bar' });
+  });
+
+  test('duvodada-collapse returns to the dashboard surface with only the bar out', async () => {
+    await renderMain();
+    act(() => useSettingsStore.setState({ surface: 'result', windowMode: 'expanded' }));
+
+    await act(async () => sendNativeEvent('duvodada-collapse'));
+
+    expect(useSettingsStore.getState()).toMatchObject({ surface: 'idle', windowMode: 'bar' });
+  });
+
+  test('dictation-stop stops the dictation; dictation-dismiss clears the error and collapses the HUD', async () => {
+    await renderMain();
+    act(() => useSettingsStore.setState({ surface: 'dictation', windowMode: 'bar', dictationError: 'Too short' }));
+    clearCalls();
+
+    act(() => sendNativeEvent('dictation-stop'));
+    expect(stopDictation).toHaveBeenCalledTimes(1);
+
+    act(() => sendNativeEvent('dictation-dismiss'));
+    expect(useSettingsStore.getState()).toMatchObject({ surface: 'idle', dictationError: null });
+    await waitFor(() => expect(commandNames()).toEqual(['collapse_dictation_hud']));
+  });
+});
+
+describe('window', () => {
+  test('the window follows the surface while out, except for the progress pill', async () => {
+    await renderMain();
+    clearCalls();
+
+    act(() => useSettingsStore.setState({ surface: 'palette' }));
+    await waitFor(() => expect(windowOp).toHaveBeenCalledWith('setSize', { width: 760, height: 560 }));
+    clearCalls();
+
+    act(() => useSettingsStore.setState({ surface: 'processing' }));
+    await act(async () => {});
+    expect(windowOp).not.toHaveBeenCalled();
+  });
+
+  test('Escape hides the dashboard unless a view has claimed it', async () => {
+    await renderMain();
+    clearCalls();
+
+    const claimed = new KeyboardEvent('keydown', { key: 'Escape', cancelable: true });
+    claimed.preventDefault();
+    act(() => void window.dispatchEvent(claimed));
+    expect(commandNames()).toEqual([]);
+
+    await act(async () => void fireEvent.keyDown(window, { key: 'Escape' }));
+    expect(commandNames()).toEqual(['present_presence_bar']);
+  });
+
+  test('the dashboard card hides to the bar; with only the bar out nothing is drawn', async () => {
+    await renderMain();
+    clearCalls();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Hide to menu bar' }));
+
+    expect(commandNames()).toEqual(['present_presence_bar']);
+    await waitFor(() => expect(screen.queryByText('Speak. Command. Keep moving.')).toBeNull());
+  });
+
+  test('unmounting removes every listener and ends the duties', async () => {
+    const { unmount } = await renderMain();
+    clearCalls();
+
+    unmount();
+
+    for (const event of EVENTS) expect(listenerCount(event)).toBe(0);
+    expect(stopShortcuts).toHaveBeenCalledTimes(1);
+    setCurrentLanguage('es');
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(commandNames()).toEqual([]);
+  });
+});

@@ -1,0 +1,75 @@
+// The main window: its standing duties, the window fitted to the surface, the first show, the
+// Escape key, and the view of the current surface while the window is out.
+import { AnimatePresence, motion } from 'motion/react';
+import { useEffect, type ComponentType } from 'react';
+import { DashboardPlaceholder } from '../dashboard/DashboardPlaceholder';
+import { OnboardingPlaceholder } from '../dashboard/OnboardingPlaceholder';
+import { syncWindowToSurface } from '../native/windows';
+import type { Surface } from '../store/types';
+import { useSettingsStore } from '../store/useSettingsStore';
+import { onEscapeKey } from './escapeKey';
+import { showFirstSurface } from './firstShow';
+import { startMainDuties } from './mainDuties';
+import { SurfaceCard } from './SurfaceCard';
+
+/** The views drawn on the centred card, by surface. */
+const CARD_VIEWS: Partial<Record<Surface, ComponentType>> = {
+  idle: DashboardPlaceholder,
+};
+
+function MainSurfaces({ surface, expanded }: { surface: Surface; expanded: boolean }) {
+  const CardView = expanded ? CARD_VIEWS[surface] : undefined;
+  return (
+    <>
+      <AnimatePresence>
+        {CardView && (
+          <SurfaceCard key="card" surface={surface}>
+            <CardView />
+          </SurfaceCard>
+        )}
+      </AnimatePresence>
+      <AnimatePresence>
+        {expanded && surface === 'onboarding' && (
+          <motion.div
+            key="onboarding"
+            className="fixed inset-0"
+            initial={{ opacity: 0, scale: 0.98 }}
+            animate={{ opacity: 1, scale: 1 }}
+            exit={{ opacity: 0, scale: 0.98 }}
+            transition={{ duration: 0.2, ease: [0.16, 1, 0.3, 1] }}
+          >
+            <OnboardingPlaceholder />
+          </motion.div>
+        )}
+      </AnimatePresence>
+    </>
+  );
+}
+
+export function MainRoot() {
+  const surface = useSettingsStore((s) => s.surface);
+  const windowMode = useSettingsStore((s) => s.windowMode);
+  const hydrated = useSettingsStore((s) => s.hydrated);
+  const onboarded = useSettingsStore((s) => s.onboarded);
+
+  useEffect(() => startMainDuties(), []);
+
+  useEffect(() => {
+    if (windowMode === 'expanded' && surface !== 'processing') void syncWindowToSurface(surface);
+  }, [surface, windowMode]);
+
+  useEffect(() => {
+    if (hydrated) showFirstSurface();
+  }, [hydrated, onboarded]);
+
+  useEffect(() => {
+    // A view that handles Escape itself (an open list, a shortcut recorder) prevents its default.
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key === 'Escape' && !event.defaultPrevented) onEscapeKey();
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, []);
+
+  return <MainSurfaces surface={surface} expanded={windowMode === 'expanded'} />;
+}

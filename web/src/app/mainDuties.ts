@@ -1,0 +1,21 @@
+// The main page's standing duties, registered once when it starts, in this order.
+import { preloadCaptureModule } from '../dictation/captureModule';
+import { registerShortcuts } from '../shortcuts/registration';
+import { createListenerGroup } from './listenerGroup';
+import { listenToMainWindowEvents, relayFnKey } from './mainEvents';
+import { keepTrayLabelsCurrent } from './trayLabels';
+
+/** Starts the duties; the returned function ends them all. */
+export function startMainDuties(): () => void {
+  const stopShortcuts = registerShortcuts();
+  const stopTrayLabels = keepTrayLabelsCurrent();
+  const listeners = createListenerGroup();
+  relayFnKey(listeners);
+  preloadCaptureModule();
+  listenToMainWindowEvents(listeners);
+  return () => {
+    listeners.close();
+    stopTrayLabels();
+    void stopShortcuts();
+  };
+}

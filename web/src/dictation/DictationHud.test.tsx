@@ -1,0 +1,58 @@
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { DictationHud } from './DictationHud';
+import { haloOpacity, haloScale, levelBarHeight } from './hudLook';
+
+test.each([
+  [0, [4, 4, 4, 4, 4], 1, 0.12],
+  [0.02, [4.28, 4.42, 4.56, 4.38, 4.52], 1.011, 0.12],
+  [0.5, [11, 14.5, 18, 13.5, 17], 1.275, 0.5],
+  [1, [18, 25, 32, 23, 30], 1.55, 0.5],
+])('at level %s the bars are %j px, the halo scale %s and opacity %s', (level, bars, scale, opacity) => {
+  expect([0, 1, 2, 3, 4].map((i) => levelBarHeight(level, i))).toEqual(bars.map((h) => expect.closeTo(h, 10)));
+  expect(haloScale(level)).toBeCloseTo(scale, 10);
+  expect(haloOpacity(level)).toBe(opacity);
+});
+
+describe('DictationHud', () => {
+  afterEach(cleanup);
+
+  const hud = (props: Partial<Parameters<typeof DictationHud>[0]>) => {
+    const onStop = vi.fn();
+    const onDismiss = vi.fn();
+    const view = render(
+      <DictationHud compact level={0.5} error={null} stage={null} onStop={onStop} onDismiss={onDismiss} {...props} />,
+    );
+    return { onStop, onDismiss, view };
+  };
+  const icon = (view: ReturnType<typeof render>) => view.container.querySelector('[data-icon]')?.getAttribute('data-icon');
+
+  test('listening: microphone with halo, level bars and "Stop & insert"', () => {
+    const { onStop, view } = hud({});
+    expect(icon(view)).toBe('mic');
+    expect(screen.getByTestId('dictation-halo')).toBeTruthy();
+    expect(screen.getByTestId('level-bars').children).toHaveLength(5);
+    fireEvent.click(screen.getByRole('button', { name: 'Stop & insert' }));
+    expect(onStop).toHaveBeenCalledOnce();
+  });
+
+  test.each([
+    ['transcribing', 'Transcribing…', 'loader'],
+    ['polishing', 'Polishing…', 'sparkles'],
+  ] as const)('%s: its label with working bars, no halo and no button', (stage, label, shown) => {
+    const { view } = hud({ stage });
+    expect(screen.getByText(label)).toBeTruthy();
+    expect(icon(view)).toBe(shown);
+    expect(screen.getByTestId('working-bars').children).toHaveLength(5);
+    expect(screen.queryByTestId('dictation-halo')).toBeNull();
+    expect(screen.queryByRole('button')).toBeNull();
+  });
+
+  test('an error wins over a stage: microphone, the message and "Dismiss"', () => {
+    const { onDismiss, view } = hud({ stage: 'transcribing', error: 'The recording was silent.' });
+    expect(icon(view)).toBe('mic');
+    expect(screen.getByText('The recording was silent.')).toBeTruthy();
+    expect(screen.queryByText('Transcribing…')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Dismiss' }));
+    expect(onDismiss).toHaveBeenCalledOnce();
+  });
+});

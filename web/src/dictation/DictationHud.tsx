@@ -1,0 +1,174 @@
+// The dictation pill: status disk, live level or working label, error text and its one button.
+
+import { LoaderCircle, Mic, Sparkles } from 'lucide-react';
+import { motion } from 'motion/react';
+import { useTranslation } from '../locales/i18n';
+import type { DictationStage } from '../store/types';
+import { useSettingsStore } from '../store/useSettingsStore';
+import { dismissDictationError, toggleDictation } from './controller';
+import { haloOpacity, haloScale, levelBarHeight, themeColor } from './hudLook';
+
+export interface DictationHudProps {
+  level?: number;
+  /** A null that is passed counts as a value; only a missing one falls back to the store. */
+  error?: string | null;
+  stage?: DictationStage;
+  compact?: boolean;
+  onStop?: () => void;
+  onDismiss?: () => void;
+}
+
+const BAR_INDEXES = [0, 1, 2, 3, 4] as const;
+const LEVEL_FOLLOW = { duration: 0.08, ease: 'linear' } as const;
+const ENTRY = { duration: 0.16, ease: [0.16, 1, 0.3, 1] } as const;
+const PILL_SHADOW = '0 12px 32px -8px rgba(0, 0, 0, 0.2), 0 4px 12px -4px rgba(0, 0, 0, 0.2)';
+
+function DictationStatusIcon({ stage, error }: { stage: DictationStage; error: string | null }) {
+  const icon = { size: 14, color: themeColor('primary-foreground') };
+  if (error !== null || stage === null) return <Mic {...icon} data-icon="mic" />;
+  if (stage === 'polishing') {
+    return (
+      <motion.span
+        className="flex"
+        animate={{ opacity: [0.6, 1, 0.6], scale: [0.9, 1, 0.9] }}
+        transition={{ duration: 1.4, repeat: Infinity, ease: 'easeInOut' }}
+      >
+        <Sparkles {...icon} data-icon="sparkles" />
+      </motion.span>
+    );
+  }
+  return (
+    <motion.span
+      className="flex"
+      animate={{ rotate: 360 }}
+      transition={{ duration: 1, repeat: Infinity, ease: 'linear' }}
+    >
+      <LoaderCircle {...icon} data-icon="loader" />
+    </motion.span>
+  );
+}
+
+function StatusDisk({ level, stage, error }: { level: number; stage: DictationStage; error: string | null }) {
+  const listening = error === null && stage === null;
+  return (
+    <div className="relative h-7 w-7 shrink-0">
+      {listening && (
+        <motion.div
+          data-testid="dictation-halo"
+          className="absolute inset-0 rounded-full"
+          style={{ backgroundColor: themeColor('primary', 0.2) }}
+          initial={false}
+          animate={{ scale: haloScale(level), opacity: haloOpacity(level) }}
+          transition={LEVEL_FOLLOW}
+        />
+      )}
+      <div
+        className="relative flex h-7 w-7 items-center justify-center rounded-full"
+        style={{ backgroundColor: themeColor('primary') }}
+      >
+        <DictationStatusIcon stage={stage} error={error} />
+      </div>
+    </div>
+  );
+}
+
+function LevelBars({ level }: { level: number }) {
+  return (
+    <div className="flex h-5 items-center gap-[3px] pr-1" data-testid="level-bars">
+      {BAR_INDEXES.map((index) => (
+        <motion.span
+          key={index}
+          className="w-[3px] rounded-full"
+          style={{ backgroundColor: themeColor('foreground', 0.6) }}
+          initial={false}
+          animate={{ height: levelBarHeight(level, index) }}
+          transition={LEVEL_FOLLOW}
+        />
+      ))}
+    </div>
+  );
+}
+
+function WorkingBars() {
+  return (
+    <div className="flex h-5 items-center gap-[3px]" data-testid="working-bars">
+      {BAR_INDEXES.map((index) => (
+        <motion.span
+          key={index}
+          className="w-[3px] rounded-full"
+          style={{ backgroundColor: themeColor('foreground', 0.4), height: 5 }}
+          animate={{ height: [5, 13, 5] }}
+          transition={{ duration: 0.9, repeat: Infinity, ease: 'easeInOut', delay: index * 0.12 }}
+        />
+      ))}
+    </div>
+  );
+}
+
+function PillButton({ label, onClick }: { label: string; onClick: () => void }) {
+  return (
+    <button
+      type="button"
+      className="h-7 shrink-0 rounded-full px-3 text-xs font-medium"
+      style={{ backgroundColor: themeColor('primary'), color: themeColor('primary-foreground') }}
+      onClick={onClick}
+    >
+      {label}
+    </button>
+  );
+}
+
+export function DictationHud(props: DictationHudProps) {
+  const { t } = useTranslation();
+  const storedLevel = useSettingsStore((state) => state.dictationLevel);
+  const storedError = useSettingsStore((state) => state.dictationError);
+  const storedStage = useSettingsStore((state) => state.dictationStage);
+
+  const level = props.level ?? storedLevel;
+  const error = props.error !== undefined ? props.error : storedError;
+  const stage = props.stage !== undefined ? props.stage : storedStage;
+  const onStop = props.onStop ?? (() => void toggleDictation());
+  const onDismiss = props.onDismiss ?? (() => void dismissDictationError());
+  const busy = stage !== null;
+
+  const container = props.compact
+    ? 'flex h-full w-full items-center justify-center px-2'
+    : 'flex h-full w-full items-end justify-center px-6 pb-10 pt-6';
+
+  return (
+    <div className={container}>
+      <motion.div
+        className="flex items-center gap-[10px] rounded-full border py-1.5 pl-1.5 pr-2.5 backdrop-blur-xl"
+        style={{
+          borderColor: themeColor('border', 0.5),
+          backgroundColor: themeColor('popover', 0.85),
+          boxShadow: PILL_SHADOW,
+        }}
+        initial={{ opacity: 0, y: 8 }}
+        animate={{ opacity: 1, y: 0 }}
+        transition={ENTRY}
+      >
+        <StatusDisk level={level} stage={stage} error={error} />
+        {error !== null ? (
+          <p className="max-w-[280px] text-xs leading-snug" style={{ color: themeColor('destructive') }}>
+            {error}
+          </p>
+        ) : busy ? (
+          <div className="flex items-center gap-2 pr-1">
+            <span className="text-xs font-medium" style={{ color: themeColor('muted-foreground') }}>
+              {stage === 'polishing' ? t('dictation.polishing') : t('dictation.transcribing')}
+            </span>
+            <WorkingBars />
+          </div>
+        ) : (
+          <LevelBars level={level} />
+        )}
+        {error !== null ? (
+          <PillButton label={t('dictation.dismiss')} onClick={onDismiss} />
+        ) : busy ? null : (
+          <PillButton label={t('dictation.stopAndInsert')} onClick={onStop} />
+        )}
+      </motion.div>
+    </div>
+  );
+}

@@ -1,0 +1,219 @@
+import type { ProviderSettings } from '../store/types';
+import { DictationError } from './errors';
+
+type Deferred<T> = { promise: Promise<T>; resolve: (value: T) => void; reject: (reason: unknown) => void };
+
+const fake = vi.hoisted(() => {
+  const deferred = <T>(): Deferred<T> => {
+    let resolve!: (value: T) => void;
+    let reject!: (reason: unknown) => void;
+    const promise = new Promise<T>((res, rej) => {
+      resolve = res;
+      reject = rej;
+    });
+    return { promise, resolve, reject };
+  };
+  const log: string[] = [];
+  return {
+    deferred,
+    log,
+    recorders: [] as { targetAppIdentifier: string; onLevel: (level: number) => void }[],
+    startResult: () => Promise.resolve() as Promise<void>,
+    stopResult: () => undefined as unknown,
+    invoke: vi.fn(async (name: string) => {
+      log.push(name);
+      return name === 'get_active_context' ? { appIdentifier: '/usr/bin/gedit', appName: 'gedit', windowTitle: '' } : null;
+    }),
+    showDictationHud: vi.fn(async () => void log.push('showDictationHud')),
+    hideDictationHud: vi.fn(async () => void log.push('hideDictationHud')),
+    publishDictationState: vi.fn(async () => void log.push('publish')),
+    insertIntoTarget: vi.fn(async (_text: string, _target: string) => void log.push('insert')),
+    transcribeAudio: vi.fn(async (_wav: Uint8Array, _options: object) => 'um hello world '),
+    polishTranscript: vi.fn(async (text: string, ..._rest: unknown[]) => `${text}, polished`),
+    notify: vi.fn(async (_title: string, _body: string) => void log.push('notify')),
+  };
+});
+
+vi.mock('../native/bridge', () => ({ invoke: fake.invoke }));
+vi.mock('../native/windows', () => ({
+  showDictationHud: fake.showDictationHud,
+  hideDictationHud: fake.hideDictationHud,
+  publishDictationState: fake.publishDictationState,
+}));
+vi.mock('../native/insertion', () => ({ insertIntoTarget: fake.insertIntoTarget }));
+vi.mock('./aiBackend', () => ({ transcribeAudio: fake.transcribeAudio }));
+vi.mock('./transcriptPolish', () => ({ polishTranscript: fake.polishTranscript }));
+vi.mock('../updates/notify', () => ({ notify: fake.notify }));
+vi.mock('./recorder', () => ({
+  DictationRecorder: class {
+    targetAppIdentifier = '';
+    constructor(readonly onLevel: (level: number) => void) {
+      fake.recorders.push(this);
+    }
+    start() {
+      fake.log.push('capture:start');
+      return fake.startResult();
+    }
+    stop() {
+      fake.log.push('capture:stop');
+      const result = fake.stopResult();
+      if (result instanceof Error) throw result;
+      return { chunks: [new Float32Array(16000).fill(0.2)], sampleRate: 16000, targetAppIdentifier: this.targetAppIdentifier };
+    }
+  },
+}));
+
+let controller: typeof import('./controller');
+let store: (typeof import('../store/useSettingsStore'))['useSettingsStore'];
+
+function settings(providers: Partial<ProviderSettings>, dictionary: string[] = []) {
+  store.setState({ providers: { ...store.getState().providers, ...providers }, dictionary });
+}
+
+/** The stage the bar window was sent at each publish. */
+const publishedStages = () => {
+  const stages: unknown[] = [];
+  fake.publishDictationState.mockImplementation(async () => {
+    fake.log.push('publish');
+    stages.push(store.getState().dictationStage);
+  });
+  return stages;
+};
+
+beforeEach(async () => {
+  vi.resetModules();
+  vi.clearAllMocks();
+  fake.log.length = 0;
+  fake.recorders.length = 0;
+  fake.startResult = () => Promise.resolve();
+  fake.stopResult = () => undefined;
+  localStorage.clear();
+  controller = await import('./controller');
+  store = (await import('../store/useSettingsStore')).useSettingsStore;
+  settings({ polishDictation: false, language: 'auto' });
+  vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+});
+
+afterEach(() => vi.restoreAllMocks());
+
+async function dictate(): Promise<void> {
+  controller.startDictation();
+  await controller.stopDictation();
+}
+
+test('start: target first, then park, microphone, HUD; the level goes to the store and the bar', async () => {
+  store.setState({ dictationError: 'old failure', surface: 'idle' });
+  controller.startDictation();
+  await vi.waitFor(() => expect(fake.log).toContain('publish'));
+
+  expect(fake.log).toEqual(['get_active_context', 'park_main_for_dictation', 'capture:start', 'showDictationHud', 'publish']);
+  expect(store.getState()).toMatchObject({ surface: 'dictation', dictationError: null, dictationStage: null });
+  const [recorder] = fake.recorders;
+  expect(recorder.targetAppIdentifier).toBe('/usr/bin/gedit');
+  recorder.onLevel(0.4);
+  expect(store.getState().dictationLevel).toBe(0.4);
+  expect(fake.publishDictationState).toHaveBeenCalledTimes(2);
+  await controller.stopDictation();
+});
+
+test.each([
+  ['polish on', { polishDictation: true }, [], ['transcribing', 'polishing', null], false],
+  ['polish off with a dictionary', { polishDictation: false }, ['Velora'], ['transcribing', 'polishing', null], true],
+  ['polish off, no dictionary', { polishDictation: false }, [], ['transcribing', null], undefined],
+] as const)('stop with %s: transcribe, stages, collapse, insert', async (_name, providers, dictionary, stages, dictionaryOnly) => {
+  settings({ ...providers, language: 'fr' }, [...dictionary]);
+  const published = publishedStages();
+
+  await dictate();
+
+  expect(published.slice(-stages.length)).toEqual(stages);
+  expect(fake.transcribeAudio.mock.calls[0][1]).toEqual({ mimeType: 'audio/wav', language: 'fr' });
+  expect(fake.transcribeAudio.mock.calls[0][0]).toHaveLength(44 + 32000);
+  if (dictionaryOnly === undefined) expect(fake.polishTranscript).not.toHaveBeenCalled();
+  else expect(fake.polishTranscript.mock.calls[0]).toEqual(['hello world', dictionary, expect.objectContaining({ id: 'builtin.polish' }), 'natural', '/usr/bin/gedit', dictionaryOnly]);
+  const text = dictionaryOnly === undefined ? 'hello world' : 'hello world, polished';
+  expect(fake.insertIntoTarget).toHaveBeenCalledWith(text, '/usr/bin/gedit');
+  expect(fake.log.slice(-2)).toEqual(['hideDictationHud', 'insert']);
+  expect(store.getState()).toMatchObject({ surface: 'idle', dictationLevel: 0, dictationStage: null });
+});
+
+test('a dictation language of "auto" sends no language', async () => {
+  await dictate();
+  expect(fake.transcribeAudio.mock.calls[0][1]).toEqual({ mimeType: 'audio/wav' });
+});
+
+const noAudio = 'No audio was captured. Check the microphone and try speaking a little longer.';
+const unsetAddress = 'VITE_CONVEX_URL is not set. Point it at your Convex deployment so AI calls can run server-side.';
+
+test.each([
+  ['the microphone is refused', () => (fake.startResult = () => Promise.reject(new DictationError('Microphone access was denied. Grant microphone permission in Settings.'))), 'Microphone access was denied. Grant microphone permission in Settings.'],
+  ['the recording is too short', () => (fake.stopResult = () => new DictationError(noAudio)), noAudio],
+  ['no deployment is configured', () => fake.transcribeAudio.mockRejectedValueOnce(new Error(unsetAddress)), unsetAddress],
+  ['transcription fails with a non-error', () => fake.transcribeAudio.mockRejectedValueOnce('503'), 'Transcription failed. Please try again.'],
+  ['the transcript is empty after clean-up', () => fake.transcribeAudio.mockResolvedValueOnce('  um  '), 'Transcription completed but returned no text.'],
+  ['the insertion fails', () => fake.insertIntoTarget.mockRejectedValueOnce(new Error('no focused control')), 'Dictation failed.'],
+])('when %s the HUD and a notification show the message', async (_name, arrange, message) => {
+  arrange();
+  const published = publishedStages();
+
+  await dictate();
+
+  expect(store.getState()).toMatchObject({ surface: 'dictation', dictationError: message, dictationStage: null });
+  expect(fake.notify).toHaveBeenCalledWith('Dictation failed', message);
+  expect(fake.log.slice(-3)).toEqual(['showDictationHud', 'publish', 'notify']);
+  expect(published[published.length - 1]).toBeNull();
+  if (fake.log.includes('capture:stop')) expect(fake.log.indexOf('capture:stop')).toBeLessThan(fake.log.indexOf('notify'));
+  if (message !== 'Dictation failed.') expect(fake.insertIntoTarget).not.toHaveBeenCalled();
+});
+
+test('the backend timeout reaches the HUD word for word', async () => {
+  fake.transcribeAudio.mockRejectedValueOnce(new Error('The AI backend did not respond in time. Please try again.'));
+  await dictate();
+  expect(store.getState().dictationError).toBe('The AI backend did not respond in time. Please try again.');
+});
+
+test('a press while transcribing is ignored and its release joins the running stop', async () => {
+  const transcript = fake.deferred<string>();
+  fake.transcribeAudio.mockReturnValueOnce(transcript.promise);
+  controller.startDictation();
+  const firstStop = controller.stopDictation();
+  await vi.waitFor(() => expect(fake.transcribeAudio).toHaveBeenCalled());
+
+  controller.startDictation();
+  const secondStop = controller.stopDictation();
+  transcript.resolve('hello');
+  await Promise.all([firstStop, secondStop]);
+
+  expect(fake.recorders).toHaveLength(1);
+  expect(fake.log.filter((entry) => entry === 'capture:stop')).toHaveLength(1);
+  expect(fake.insertIntoTarget).toHaveBeenCalledOnce();
+});
+
+test('a release during the start stops right after the start has finished', async () => {
+  const opened = fake.deferred<void>();
+  fake.startResult = () => opened.promise;
+  controller.startDictation();
+  const stopping = controller.stopDictation();
+  await vi.waitFor(() => expect(fake.log).toContain('capture:start'));
+  controller.startDictation();
+
+  expect(fake.log).not.toContain('capture:stop');
+  opened.resolve();
+  await stopping;
+
+  expect(fake.recorders).toHaveLength(1);
+  expect(fake.insertIntoTarget).toHaveBeenCalledWith('hello world', '/usr/bin/gedit');
+});
+
+test('a press after a shown failure starts afresh; dismissing returns to the presence bar', async () => {
+  fake.transcribeAudio.mockRejectedValueOnce(new Error('boom'));
+  await dictate();
+  await dictate();
+  expect(fake.insertIntoTarget).toHaveBeenCalledOnce();
+
+  store.setState({ dictationError: 'boom', surface: 'dictation' });
+  await controller.dismissDictationError();
+  expect(store.getState()).toMatchObject({ dictationError: null, surface: 'idle' });
+  expect(fake.log[fake.log.length - 1]).toBe('hideDictationHud');
+});

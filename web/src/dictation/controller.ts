@@ -1,0 +1,194 @@
+// Runs one dictation at a time, from the shortcut's press to the text typed into the application that
+// had the focus, and reports every failure in the HUD and as a desktop notification.
+
+import { findBuiltinCommand } from '../commands/builtinCommands';
+import type { CommandRecord } from '../commands/types';
+import { t } from '../locales/i18n';
+import { invoke } from '../native/bridge';
+import { insertIntoTarget } from '../native/insertion';
+import { hideDictationHud, publishDictationState, showDictationHud } from '../native/windows';
+import type { DictationStage } from '../store/types';
+import { useSettingsStore } from '../store/useSettingsStore';
+import { notify } from '../updates/notify';
+import { transcribeAudio, type TranscriptionOptions } from './aiBackend';
+import { DictationError } from './errors';
+import { DictationRecorder, type Recording } from './recorder';
+import { transcriptionLanguage } from './transcriptLanguages';
+import { polishTranscript } from './transcriptPolish';
+import { cleanTranscript } from './transcriptRules';
+import { encodeUploadWav } from './wav';
+
+const POLISH_COMMAND_ID = 'builtin.polish';
+
+// The three slots that serialise dictations. Idle when all are empty.
+let activeRecorder: DictationRecorder | null = null;
+let pendingStart: Promise<void> | null = null;
+let pendingFinish: Promise<void> | null = null;
+
+const store = () => useSettingsStore.getState();
+
+function isIdle(): boolean {
+  return activeRecorder === null && pendingStart === null && pendingFinish === null;
+}
+
+function errorMessage(failure: unknown): string | null {
+  return failure instanceof Error && failure.message !== '' ? failure.message : null;
+}
+
+function setStage(stage: DictationStage): void {
+  store().setDictationStage(stage);
+  void publishDictationState();
+}
+
+function storeLevel(level: number): void {
+  store().setDictationLevel(level);
+  void publishDictationState();
+}
+
+async function activeAppIdentifier(): Promise<string> {
+  try {
+    const context = await invoke<{ appIdentifier?: unknown }>('get_active_context');
+    return typeof context?.appIdentifier === 'string' ? context.appIdentifier : '';
+  } catch {
+    return '';
+  }
+}
+
+/** The whole start: remember the target, park the main window, present the HUD, open capture. */
+async function openDictation(recorder: DictationRecorder): Promise<void> {
+  const { setDictationError, setDictationLevel, setDictationStage, setSurface } = store();
+  setDictationError(null);
+  setDictationLevel(0);
+  setDictationStage(null);
+  setSurface('dictation');
+  recorder.targetAppIdentifier = await activeAppIdentifier();
+  await invoke('park_main_for_dictation').catch(() => undefined);
+  const capture = recorder.start();
+  void showDictationHud().then(publishDictationState);
+  await capture;
+}
+
+function polishCommandFrom(commands: readonly CommandRecord[]): CommandRecord {
+  return commands.find((command) => command.id === POLISH_COMMAND_ID) ?? findBuiltinCommand(POLISH_COMMAND_ID)!;
+}
+
+/** Transcribes, cleans and, when the settings ask for it, polishes; the stage is back to null afterwards. */
+async function transcribe(recording: Recording): Promise<string> {
+  const { providers, dictionary, commands } = store();
+  const polishCommand = polishCommandFrom(commands);
+  setStage('transcribing');
+  try {
+    const wav = await encodeUploadWav(recording.chunks, recording.sampleRate);
+    const options: TranscriptionOptions = { mimeType: 'audio/wav' };
+    const language = transcriptionLanguage(providers.language);
+    if (language !== undefined) options.language = language;
+    let text = cleanTranscript(await transcribeAudio(wav, options));
+    if (text !== '' && (providers.polishDictation || dictionary.length > 0)) {
+      setStage('polishing');
+      text = await polishTranscript(
+        text,
+        dictionary,
+        polishCommand,
+        providers.defaultTone,
+        recording.targetAppIdentifier,
+        !providers.polishDictation,
+      );
+    }
+    return text;
+  } catch (failure) {
+    throw new DictationError(errorMessage(failure) ?? t('errors.transcriptionFailed'));
+  } finally {
+    setStage(null);
+  }
+}
+
+/** The whole stop: release the microphone, transcribe, collapse the HUD and insert into the target. */
+async function closeDictation(recorder: DictationRecorder): Promise<string> {
+  const recording = recorder.stop();
+  if (!recording) return '';
+  const text = await transcribe(recording);
+  if (text === '') throw new DictationError(t('errors.emptyTranscription'));
+  await hideDictationHud();
+  try {
+    await insertIntoTarget(text, recording.targetAppIdentifier);
+  } catch (failure) {
+    console.warn('insert_text failed:', failure);
+    throw new DictationError(t('errors.dictationFailed'));
+  }
+  store().setSurface('idle');
+  store().setDictationLevel(0);
+  return text;
+}
+
+/** Shows the failure in the HUD and in a "Dictation failed" notification. */
+export async function reportDictationFailure(failure: unknown): Promise<void> {
+  const message = errorMessage(failure) ?? t('errors.dictationFailed');
+  console.error('Dictation failed:', failure);
+  const { setDictationError, setDictationStage, setSurface } = store();
+  setDictationStage(null);
+  setDictationError(message);
+  setSurface('dictation');
+  await showDictationHud();
+  void publishDictationState();
+  await notify(t('notifications.dictationFailedTitle'), message);
+}
+
+/** Starts a dictation with a fresh recorder; a failed start is reported before the slot clears. */
+export function beginDictation(): Promise<void> {
+  const recorder = new DictationRecorder(storeLevel);
+  activeRecorder = recorder;
+  const starting: Promise<void> = openDictation(recorder)
+    .catch(async (failure) => {
+      activeRecorder = null;
+      await reportDictationFailure(failure);
+    })
+    .finally(() => {
+      pendingStart = null;
+    });
+  pendingStart = starting;
+  return starting;
+}
+
+async function runFinish(): Promise<void> {
+  if (pendingStart) await pendingStart;
+  const recorder = activeRecorder;
+  if (!recorder) return;
+  activeRecorder = null;
+  try {
+    await closeDictation(recorder);
+  } catch (failure) {
+    await reportDictationFailure(failure);
+  }
+}
+
+/** Stops the current dictation; a second stop joins the one running. */
+export function finishDictation(): Promise<void> {
+  if (pendingFinish) return pendingFinish;
+  const finishing = runFinish().finally(() => {
+    pendingFinish = null;
+  });
+  pendingFinish = finishing;
+  return finishing;
+}
+
+/** The shortcut's press: begins a dictation only when none is starting, running or stopping. */
+export function startDictation(): void {
+  if (isIdle()) void beginDictation();
+}
+
+/** The shortcut's release and the HUD's stop request. */
+export async function stopDictation(): Promise<void> {
+  if (!isIdle()) await finishDictation();
+}
+
+export async function toggleDictation(): Promise<void> {
+  if (isIdle()) await beginDictation();
+  else await finishDictation();
+}
+
+/** Clears the shown failure and returns the bar window to the presence bar. */
+export async function dismissDictationError(): Promise<void> {
+  store().setDictationError(null);
+  store().setSurface('idle');
+  await hideDictationHud();
+}

@@ -1,0 +1,168 @@
+import type { ShortcutBinding } from './types';
+
+const fake = vi.hoisted(() => ({
+  held: new Set<string>(),
+  handlers: new Map<string, (state: 'Pressed' | 'Released') => void>(),
+  isRegisteredGate: null as Promise<void> | null,
+}));
+
+vi.mock('../native/globalShortcuts', () => ({
+  register: vi.fn(async (accelerator: string, handler: (state: 'Pressed' | 'Released') => void) => {
+    fake.handlers.set(accelerator, handler);
+  }),
+  unregisterAll: vi.fn(async () => fake.handlers.clear()),
+  isRegistered: vi.fn(async (accelerator: string) => {
+    await fake.isRegisteredGate;
+    return fake.held.has(accelerator);
+  }),
+}));
+vi.mock('../native/bridge', () => ({ invoke: vi.fn() }));
+vi.mock('../dictation/controller', () => ({ startDictation: vi.fn(), stopDictation: vi.fn(async () => undefined) }));
+
+const { register, unregisterAll, isRegistered } = await import('../native/globalShortcuts');
+const { invoke } = await import('../native/bridge');
+const { startDictation, stopDictation } = await import('../dictation/controller');
+const { useSettingsStore } = await import('../store/useSettingsStore');
+const { captureSelection, dispatchShortcut, registerShortcuts, FN_KEY_EVENT } = await import('./registration');
+
+const binding = (id: string, accelerator: string, action: ShortcutBinding['action'], extra: Partial<ShortcutBinding> = {}) =>
+  ({ id, accelerator, action, enabled: true, ...extra }) as ShortcutBinding;
+
+const registeredAccelerators = () => vi.mocked(register).mock.calls.map(([accelerator]) => accelerator);
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+const pressFn = (down: boolean) => window.dispatchEvent(new CustomEvent(FN_KEY_EVENT, { detail: down }));
+
+let stop: (() => Promise<void>) | undefined;
+
+beforeEach(() => {
+  vi.clearAllMocks();
+  fake.held.clear();
+  fake.handlers.clear();
+  fake.isRegisteredGate = null;
+  useSettingsStore.setState({ hotkeysPaused: false, pendingSelection: null });
+  vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+  vi.spyOn(console, 'info').mockImplementation(() => undefined);
+});
+
+afterEach(async () => {
+  await stop?.();
+  stop = undefined;
+  vi.restoreAllMocks();
+});
+
+test('registers enabled bindings in order; duplicates and held accelerators are conflicts; Fn stays off the service', async () => {
+  fake.held.add('Ctrl+Shift+P');
+  useSettingsStore.setState({
+    hotkeys: [
+      binding('hk_dictation', 'CmdOrCtrl+Shift+Space', 'dictation_toggle'),
+      binding('hk_off', 'Ctrl+Alt+X', 'command_palette', { enabled: false }),
+      binding('hk_blank', '', 'command_palette'),
+      binding('hk_palette', 'CmdOrCtrl+Shift+K', 'command_palette'),
+      binding('hk_again', 'CmdOrCtrl+Shift+K', 'command', { commandId: 'builtin.polish' }),
+      binding('hk_taken', 'Ctrl+Shift+P', 'command', { commandId: 'builtin.polish' }),
+      binding('hk_fn', 'fn', 'quick_polish'),
+    ],
+  });
+
+  stop = registerShortcuts();
+  await settle();
+
+  expect(unregisterAll).toHaveBeenCalledBefore(vi.mocked(register));
+  expect(registeredAccelerators()).toEqual(['CmdOrCtrl+Shift+Space', 'CmdOrCtrl+Shift+K']);
+  expect(vi.mocked(isRegistered).mock.calls.map(([accelerator]) => accelerator)).not.toContain('fn');
+  expect(console.warn).toHaveBeenCalledWith('Hotkey conflicts (already registered):', ['CmdOrCtrl+Shift+K', 'Ctrl+Shift+P']);
+
+  fake.handlers.get('CmdOrCtrl+Shift+Space')!('Pressed');
+  expect(startDictation).toHaveBeenCalledOnce();
+});
+
+test('a dictation binding on Fn follows the page Fn events until torn down', async () => {
+  useSettingsStore.setState({
+    hotkeys: [binding('hk_fn_polish', 'Fn', 'quick_polish'), binding('hk_fn', 'Globe', 'dictation_toggle')],
+  });
+  stop = registerShortcuts();
+  await settle();
+
+  expect(register).not.toHaveBeenCalled();
+  expect(console.warn).toHaveBeenCalledWith(
+    'Multiple Fn shortcuts are enabled; using Fn for',
+    'dictation_toggle',
+    'and ignoring the others.',
+  );
+  pressFn(true);
+  pressFn(false);
+  expect(startDictation).toHaveBeenCalledOnce();
+  expect(stopDictation).toHaveBeenCalledOnce();
+
+  await stop();
+  stop = undefined;
+  pressFn(true);
+  expect(startDictation).toHaveBeenCalledOnce();
+});
+
+test('a change of the bindings re-registers, and the superseded pass registers nothing more', async () => {
+  let open!: () => void;
+  fake.isRegisteredGate = new Promise<void>((resolve) => (open = resolve));
+  useSettingsStore.setState({ hotkeys: [binding('hk_a', 'Ctrl+Alt+A', 'command_palette')] });
+  stop = registerShortcuts();
+  await settle();
+
+  useSettingsStore.getState().setHotkeys([binding('hk_b', 'Ctrl+Alt+B', 'command_palette')]);
+  open();
+  await settle();
+
+  expect(registeredAccelerators()).toEqual(['Ctrl+Alt+B']);
+});
+
+test('paused shortcuts release everything and register nothing', async () => {
+  useSettingsStore.setState({
+    hotkeysPaused: true,
+    hotkeys: [binding('hk_a', 'Ctrl+Alt+A', 'command_palette'), binding('hk_fn', 'Fn', 'dictation_toggle')],
+  });
+  stop = registerShortcuts();
+  await settle();
+  pressFn(true);
+
+  expect(unregisterAll).toHaveBeenCalled();
+  expect(register).not.toHaveBeenCalled();
+  expect(startDictation).not.toHaveBeenCalled();
+});
+
+describe('dispatch', () => {
+  const context = { appIdentifier: '/usr/bin/gedit', appName: 'gedit', windowTitle: 'notes.txt' };
+
+  function answer(selected: string | Error) {
+    vi.mocked(invoke).mockImplementation(async (command: string) => {
+      if (command === 'get_active_context') return context;
+      if (selected instanceof Error) throw selected;
+      return { text: selected, via: 'accessibility' };
+    });
+  }
+
+  test.each([
+    ['a selection is kept untrimmed with its application', ' some text\n', { ...context, text: ' some text\n' }],
+    ['a blank selection is none', ' \n ', null],
+    ['a failed read is none', new Error('no host'), null],
+  ])('selection capture: %s', async (_name, selected, pending) => {
+    useSettingsStore.setState({ pendingSelection: { ...context, text: 'stale' } });
+    answer(selected);
+    await captureSelection();
+    expect(vi.mocked(invoke).mock.calls.map(([command]) => command)).toEqual(['get_active_context', 'get_selected_text']);
+    expect(useSettingsStore.getState().pendingSelection).toEqual(pending);
+  });
+
+  test.each([
+    ['command_palette', binding('hk_p', 'K', 'command_palette'), true],
+    ['quick_polish', binding('hk_q', 'Q', 'quick_polish'), true],
+    ['command of a known command', binding('hk_c', 'C', 'command', { commandId: 'builtin.fix_grammar' }), true],
+    ['command of a removed command', binding('hk_c', 'C', 'command', { commandId: 'custom.1' }), false],
+  ])('%s: a press captures the selection, a release does nothing', async (_name, target, captures) => {
+    answer('text');
+    await dispatchShortcut(target, 'Released');
+    expect(invoke).not.toHaveBeenCalled();
+
+    await dispatchShortcut(target, 'Pressed');
+    expect(invoke).toHaveBeenCalledTimes(captures ? 2 : 0);
+    expect(startDictation).not.toHaveBeenCalled();
+  });
+});
