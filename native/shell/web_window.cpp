@@ -6,6 +6,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <cstdio>
 
 #include "host/app_config.h"
@@ -48,6 +49,8 @@ QWebEngineScript channelScript() {
 
 AppPage::AppPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
     setBackgroundColor(Qt::transparent);
+    // Dictation starts from a global shortcut, never from a click in the page.
+    settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
         const bool wanted = feature == MediaAudioCapture || feature == Notifications;
         setFeaturePermission(origin, feature,

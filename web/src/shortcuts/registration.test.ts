@@ -166,3 +166,22 @@ describe('dispatch', () => {
     expect(startDictation).not.toHaveBeenCalled();
   });
 });
+
+test('a combination another program holds is logged and the bindings after it still register', async () => {
+  vi.mocked(register).mockImplementationOnce(async () => {
+    throw new Error('the shortcut "CmdOrCtrl+Shift+Space" is already taken by another program');
+  });
+  useSettingsStore.setState({
+    hotkeys: [
+      binding('hk_dictation', 'CmdOrCtrl+Shift+Space', 'dictation_toggle'),
+      binding('hk_palette', 'CmdOrCtrl+Shift+K', 'command_palette'),
+    ],
+  });
+
+  stop = registerShortcuts();
+  await settle();
+
+  expect(registeredAccelerators()).toEqual(['CmdOrCtrl+Shift+Space', 'CmdOrCtrl+Shift+K']);
+  expect(fake.handlers.has('CmdOrCtrl+Shift+K')).toBe(true);
+  expect(console.warn).toHaveBeenCalledWith('Shortcut registration failed:', 'CmdOrCtrl+Shift+Space', expect.any(Error));
+});

@@ -74,7 +74,8 @@ function listenToFnKey(run: Run, bindings: readonly ShortcutBinding[]): void {
 
 /**
  * One registration pass. The first binding in list order wins an accelerator; a later duplicate, or an
- * accelerator the service already holds, is a conflict. A refused registration ends the pass.
+ * accelerator the service already holds, is a conflict. A combination the service refuses (another
+ * program holds it) is logged and skipped, so one taken key never disables the bindings after it.
  */
 async function registrationPass(run: Run, bindings: readonly ShortcutBinding[], paused: boolean): Promise<void> {
   if (paused) {
@@ -99,7 +100,11 @@ async function registrationPass(run: Run, bindings: readonly ShortcutBinding[], 
       continue;
     }
     if (run.finished) return;
-    await register(binding.accelerator, (state) => void dispatchShortcut(binding, state));
+    try {
+      await register(binding.accelerator, (state) => void dispatchShortcut(binding, state));
+    } catch (error) {
+      if (!run.finished) console.warn('Shortcut registration failed:', binding.accelerator, error);
+    }
   }
   if (!run.finished && conflicts.length > 0) console.warn('Hotkey conflicts (already registered):', conflicts);
 }

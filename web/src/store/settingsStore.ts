@@ -88,9 +88,15 @@ function settingsState(update: Update): SettingsState {
 function savedAfterEveryChange(storage: SettingsStorage): StateCreator<SettingsState> {
   return (_set, get, api) => {
     const applyChange = api.setState;
+    // Changes that leave the saved record as it is (the live microphone level, many times a second)
+    // skip the identical write.
+    let lastWritten: string | null = null;
     const update = ((...args: Parameters<Update>) => {
       applyChange(...args);
-      storage.setItem(SETTINGS_KEY, JSON.stringify(toSavedRecord(get())));
+      const record = JSON.stringify(toSavedRecord(get()));
+      if (record === lastWritten) return;
+      storage.setItem(SETTINGS_KEY, record);
+      lastWritten = record;
     }) as Update;
     api.setState = update;
     return settingsState(update);
