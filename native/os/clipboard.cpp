@@ -15,7 +15,7 @@ std::optional<std::string> ClipboardContents::text() const {
         for (const auto& [format, data] : formats) {
             if (format != name) continue;
             const std::string_view text = std::string_view(data).substr(0, data.find('\0'));
-            return name == kLatin1Format ? latin1ToUtf8(text) : encodeUtf8(decodeUtf8(text));
+            return name == kLatin1Format ? latin1ToUtf8(text) : sanitizeUtf8(text);
         }
     }
     return std::nullopt;

@@ -43,6 +43,7 @@ test('no menu before the labels; then show and quit in that order with the toolt
 });
 
 test('left click shows the dashboard, collapses it, and brings it out of a dictation park', async () => {
+  await app.call('present_presence_bar');
   const shows = await app.recordEvents(app.main, 'duvodada-show');
   leftClick();
   await waitFor(() => visibleSizes().join() === '980x720', { what: 'dashboard out' });

@@ -29,9 +29,11 @@ async function onlyVisible(width, height) {
   }, { what: `one visible ${width}x${height} window` });
 }
 
-test('nothing is visible at start', async () => {
-  await sleep(500);
-  assert.deepEqual(visibleParlexWindows(), []);
+test('at start the host shows nothing; the restored front end shows onboarding 920 x 680, centred, focused', async () => {
+  const first = await onlyVisible(920, 680);
+  assert.deepEqual({ x: first.x, y: first.y }, { x: (screen().width - 920) / 2, y: (screen().height - 680) / 2 });
+  await waitFor(() => activeWindowId() === Number(first.id), { what: 'onboarding focused' });
+  assert.equal(await app.main.evaluate(() => document.visibilityState), 'visible');
 });
 
 test('presence bar: main hidden, 168 x 18 at the bottom, collapse event to the main page', async () => {

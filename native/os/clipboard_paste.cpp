@@ -1,0 +1,37 @@
+#include "clipboard_paste.h"
+
+#include <algorithm>
+
+namespace parlex::os {
+
+std::optional<std::string> clipboardReadText(Platform& platform) {
+    return platform.clipboard.readText(Selection::Clipboard);
+}
+
+void clipboardWriteText(Platform& platform, const std::string& text) {
+    platform.clipboard.writeText(Selection::Clipboard, text);
+}
+
+bool pasteViaClipboard(Platform& platform, const std::string& text, Chord chord,
+                       const std::vector<Selection>& selections) {
+    Clipboard& clipboard = platform.clipboard;
+    std::vector<ClipboardContents> saved;
+    for (Selection selection : selections) saved.push_back(clipboard.snapshot(selection));
+    for (Selection selection : selections) clipboard.writeText(selection, text);
+    platform.clock.sleepMs(kPasteSettleMs);
+
+    const bool ready = std::all_of(selections.begin(), selections.end(),
+                                   [&](Selection selection) { return clipboard.ownsSelection(selection); });
+    if (ready) {
+        platform.keyboard.sendChord(chord);
+        platform.clock.sleepMs(kPasteCompletionMs);
+    }
+    for (std::size_t i = 0; i < selections.size(); ++i) {
+        if (saved[i].present && clipboard.ownsSelection(selections[i])) {
+            clipboard.restore(selections[i], saved[i]);
+        }
+    }
+    return ready;
+}
+
+}  // namespace parlex::os

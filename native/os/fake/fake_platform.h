@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "os/platform.h"
+
+// In-memory stand-ins for the operating system, for tests of the algorithms above the platform
+// interface. Everything is public so that tests set up and inspect it directly. The fakes that
+// change the system (clipboard writes, chords, typing, sleeps) note each change in a shared journal
+// of one line per step, which tests compare to check order.
+namespace parlex::os {
+
+using Journal = std::vector<std::string>;
+
+// "Ctrl+V", "Shift+Insert", ...
+std::string describe(const Chord& chord);
+std::string describe(Selection selection);
+
+class FakeClipboard : public Clipboard {
+public:
+    struct SelectionState {
+        ClipboardContents contents;  // not present: nobody owns the selection
+        bool ours = false;
+        std::uint64_t changes = 0;
+    };
+
+    // Another program takes the selection with `contents`.
+    void takeByOtherProgram(Selection selection, ClipboardContents contents);
+    SelectionState& state(Selection selection) { return states[static_cast<int>(selection)]; }
+
+    std::optional<std::string> readText(Selection selection) override;
+    void writeText(Selection selection, const std::string& text) override;
+    ClipboardContents snapshot(Selection selection) override;
+    void restore(Selection selection, const ClipboardContents& contents) override;
+    bool ownsSelection(Selection selection) override;
+    std::uint64_t changeCount(Selection selection) override;
+    bool waitForChange(Selection selection, std::uint64_t since, int timeoutMs) override;
+
+    std::array<SelectionState, 2> states;
+    Journal* journal = nullptr;
+};
+
+class FakeKeyboard : public Keyboard {
+public:
+    Modifier heldModifiers() override { return held; }
+    void sendChord(const Chord& chord) override;
+    void typeText(const std::string& text) override;
+
+    Modifier held{};
+    std::vector<Chord> chords;
+    std::string typed;
+    // Runs after each chord is recorded, e.g. to have a program react to it.
+    std::function<void(const Chord&)> onChord;
+    Journal* journal = nullptr;
+};
+
+class FakeDesktop : public Desktop {
+public:
+    std::optional<WindowInfo> activeWindow() override;
+    std::vector<WindowInfo> visibleWindowsTopFirst() override { return windows; }
+    bool activate(WindowId id) override;
+    int selectionOwnerPid(Selection selection) override;
+
+    std::vector<WindowInfo> windows;  // topmost first
+    std::optional<WindowId> active;
+    std::set<WindowId> refusesActivation;
+    std::vector<WindowId> activations;
+    std::map<Selection, int> selectionOwnerPids;  // a selection not listed has no owner
+};
+
+// The focused text control's state; offsets in code points.
+struct FakeTextFieldState {
+    std::string text;
+    int caret = 0;
+    std::optional<std::pair<int, int>> selection;
+    bool editable = true;        // the EDITABLE state the control reports
+    bool readable = true;        // whether text() answers
+    bool appliesEdits = true;    // whether insertions and deletions change the text
+    bool reportsSuccess = true;  // what insertText and deleteText answer
+    std::vector<std::string> edits;  // "insert 3 abc", "delete 1 4", "caret 2"
+};
+
+class FakeAccessibility : public Accessibility {
+public:
+    std::unique_ptr<TextField> focusedTextField() override;
+
+    std::optional<FakeTextFieldState> focused;  // nullopt: no focused text control
+};
+
+class FakeClock : public Clock {
+public:
+    void sleepMs(int ms) override;
+    std::chrono::steady_clock::time_point now() override { return current; }
+
+    std::chrono::steady_clock::time_point current{};
+    std::vector<int> sleeps;
+    // Runs after each sleep has advanced the time.
+    std::function<void(int)> onSleep;
+    Journal* journal = nullptr;
+};
+
+class FakePlatform {
+public:
+    FakePlatform();
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    Platform platform() { return {clipboard, keyboard, desktop, accessibility, clock}; }
+
+    Journal journal;
+    FakeClipboard clipboard;
+    FakeKeyboard keyboard;
+    FakeDesktop desktop;
+    FakeAccessibility accessibility;
+    FakeClock clock;
+};
+
+}  // namespace parlex::os

@@ -1,0 +1,66 @@
+#include "insertion.h"
+
+#include "accessible_insert.h"
+#include "clipboard_paste.h"
+#include "terminals.h"
+
+namespace parlex::os {
+
+namespace {
+
+enum class Strategy { Auto, Accessibility, Paste, Typing };
+
+Strategy strategyOf(std::string_view name) {
+    if (name == "accessibility") return Strategy::Accessibility;
+    if (name == "clipboard" || name == "clipboardStrict") return Strategy::Paste;
+    if (name == "typing") return Strategy::Typing;
+    return Strategy::Auto;
+}
+
+bool foregroundIsTerminal(Platform& platform) {
+    const auto window = platform.desktop.activeWindow();
+    return window && isTerminal(*window);
+}
+
+void paste(Platform& platform, const std::string& text, bool terminal) {
+    if (terminal) {
+        pasteViaClipboard(platform, text, Chord{Modifier::Shift, ChordKey::Insert},
+                          {Selection::Clipboard, Selection::Primary});
+    } else {
+        pasteViaClipboard(platform, text);
+    }
+}
+
+AccessibleWrite writeThroughAccessibility(Platform& platform, const std::string& text) {
+    const auto field = platform.accessibility.focusedTextField();
+    return field ? writeAtCaret(*field, text) : AccessibleWrite::Untouched;
+}
+
+}  // namespace
+
+void insertText(Platform& platform, const std::string& text, std::string_view strategy) {
+    switch (strategyOf(strategy)) {
+        case Strategy::Accessibility:
+            writeThroughAccessibility(platform, text);
+            return;
+        case Strategy::Paste:
+            paste(platform, text, foregroundIsTerminal(platform));
+            return;
+        case Strategy::Typing:
+            platform.keyboard.typeText(text);
+            return;
+        case Strategy::Auto:
+            if (foregroundIsTerminal(platform)) {
+                paste(platform, text, true);
+                return;
+            }
+            // A write that changed the field into something unexpected is not repeated as a paste:
+            // part of the text has arrived, and a paste would add it a second time.
+            if (writeThroughAccessibility(platform, text) == AccessibleWrite::Untouched) {
+                paste(platform, text, false);
+            }
+            return;
+    }
+}
+
+}  // namespace parlex::os

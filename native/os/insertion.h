@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform.h"
+
+namespace parlex::os {
+
+// Delivers `text` to the focused control of the foreground application. Strategies (exact,
+// case-sensitive; any other value acts as "auto"):
+//   "auto"            the accessibility write; when it provably changed nothing, a paste
+//   "accessibility"   the accessibility write only
+//   "clipboard", "clipboardStrict"   a paste
+//   "typing"          the text typed as synthetic key input
+// The accessibility write inserts at the caret, replacing the selection when there is one. A paste
+// into a terminal is Shift+Insert with the text on both CLIPBOARD and PRIMARY; elsewhere Ctrl+V.
+// The user's selections are restored after a paste. Nothing is reported: insertion never fails.
+void insertText(Platform& platform, const std::string& text, std::string_view strategy);
+
+}  // namespace parlex::os

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform.h"
+
+namespace parlex::os {
+
+// The text selected in the foreground application and how it was read: "accessibility" or
+// "clipboard". The text is empty when nothing was obtained.
+struct SelectedText {
+    std::string text;
+    std::string via;
+};
+
+// Reads the focused control's first selected range through the accessibility layer. Failing that:
+// in a terminal, the terminal's own PRIMARY selection (a copy chord would interrupt the program);
+// elsewhere a copy chord, taking only text that the copy itself put on the clipboard, with every
+// format of the user's clipboard restored afterwards.
+SelectedText getSelectedText(Platform& platform);
+
+}  // namespace parlex::os

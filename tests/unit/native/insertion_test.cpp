@@ -1,0 +1,273 @@
+#include "os/insertion.h"
+
+#include <gtest/gtest.h>
+
+#include "os/fake/fake_platform.h"
+#include "os/terminals.h"
+#include "os/utf8.h"
+
+namespace parlex::os {
+namespace {
+
+const Chord kCtrlV{Modifier::Control, ChordKey::V};
+const Chord kShiftInsert{Modifier::Shift, ChordKey::Insert};
+
+FakeTextFieldState field(std::string text, int caret, std::optional<std::pair<int, int>> selection = {}) {
+    FakeTextFieldState state;
+    state.text = std::move(text);
+    state.caret = caret;
+    state.selection = selection;
+    return state;
+}
+
+WindowInfo window(WindowId id, std::string exePath, std::string windowClass = "", std::string instance = "") {
+    WindowInfo info;
+    info.id = id;
+    info.pid = static_cast<int>(id) + 1000;
+    info.exePath = std::move(exePath);
+    info.windowClass = std::move(windowClass);
+    info.windowInstance = std::move(instance);
+    return info;
+}
+
+enum class Outcome { Written, Pasted, Typed, Nothing };
+
+struct StrategyCase {
+    const char* strategy;
+    Outcome intoWritableField;
+    Outcome intoFieldThatIgnoresEdits;  // reports success and changes nothing, like a read-only GTK entry
+};
+
+void PrintTo(const StrategyCase& c, std::ostream* out) { *out << '"' << c.strategy << '"'; }
+
+class InsertionStrategy : public testing::TestWithParam<StrategyCase> {
+protected:
+    static Outcome insertInto(FakeTextFieldState state, const char* strategy) {
+        FakePlatform fake;
+        fake.desktop.windows = {window(1, "/usr/bin/gedit")};
+        fake.desktop.active = 1;
+        fake.accessibility.focused = state;
+        Platform platform = fake.platform();
+
+        insertText(platform, " world", strategy);
+
+        const bool written = fake.accessibility.focused->text == "Hello world";
+        const bool unchanged = fake.accessibility.focused->text == "Hello";
+        if (written && fake.keyboard.chords.empty() && fake.keyboard.typed.empty()) return Outcome::Written;
+        if (unchanged && fake.keyboard.chords == std::vector{kCtrlV} && fake.keyboard.typed.empty()) {
+            return Outcome::Pasted;
+        }
+        if (unchanged && fake.keyboard.chords.empty() && fake.keyboard.typed == " world")
+            return Outcome::Typed;
+        if (unchanged && fake.keyboard.chords.empty() && fake.keyboard.typed.empty()) return Outcome::Nothing;
+        ADD_FAILURE() << "mixed outcome";
+        return Outcome::Nothing;
+    }
+};
+
+TEST_P(InsertionStrategy, RunsItsAction) {
+    FakeTextFieldState writable = field("Hello", 5);
+    FakeTextFieldState ignoring = writable;
+    ignoring.appliesEdits = false;
+
+    EXPECT_EQ(insertInto(writable, GetParam().strategy), GetParam().intoWritableField);
+    EXPECT_EQ(insertInto(ignoring, GetParam().strategy), GetParam().intoFieldThatIgnoresEdits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strategies, InsertionStrategy,
+                         testing::Values(StrategyCase{"auto", Outcome::Written, Outcome::Pasted},
+                                         StrategyCase{"accessibility", Outcome::Written, Outcome::Nothing},
+                                         StrategyCase{"clipboard", Outcome::Pasted, Outcome::Pasted},
+                                         StrategyCase{"clipboardStrict", Outcome::Pasted, Outcome::Pasted},
+                                         StrategyCase{"typing", Outcome::Typed, Outcome::Typed},
+                                         // Anything else, letter case included, acts as "auto".
+                                         StrategyCase{"Accessibility", Outcome::Written, Outcome::Pasted},
+                                         StrategyCase{"AUTO", Outcome::Written, Outcome::Pasted},
+                                         StrategyCase{"Clipboard", Outcome::Written, Outcome::Pasted},
+                                         StrategyCase{"clipboardstrict", Outcome::Written, Outcome::Pasted},
+                                         StrategyCase{"Typing", Outcome::Written, Outcome::Pasted},
+                                         StrategyCase{"", Outcome::Written, Outcome::Pasted},
+                                         StrategyCase{"paste", Outcome::Written, Outcome::Pasted}));
+
+struct CaretCase {
+    FakeTextFieldState before;
+    const char* text;
+    const char* after;
+    int caretAfter;
+};
+
+void PrintTo(const CaretCase& c, std::ostream* out) {
+    *out << '"' << c.before.text << "\" + \"" << c.text << '"';
+}
+
+class AccessibleWriteAtCaret : public testing::TestWithParam<CaretCase> {};
+
+TEST_P(AccessibleWriteAtCaret, ChangesOnlyTheCaretOrSelection) {
+    FakePlatform fake;
+    fake.accessibility.focused = GetParam().before;
+    Platform platform = fake.platform();
+
+    insertText(platform, GetParam().text, "accessibility");
+
+    EXPECT_EQ(fake.accessibility.focused->text, GetParam().after);
+    EXPECT_EQ(fake.accessibility.focused->caret, GetParam().caretAfter);
+    EXPECT_FALSE(fake.accessibility.focused->selection);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, AccessibleWriteAtCaret,
+    testing::Values(CaretCase{field("Hello world", 5), ",", "Hello, world", 6},
+                    CaretCase{field("Hello world", 11, {{6, 11}}), "there", "Hello there", 11},
+                    CaretCase{field("Hello world", 6, {{11, 6}}), "there", "Hello there", 11},
+                    CaretCase{field("Hello world", 0, {{0, 5}}), "", " world", 0},
+                    CaretCase{field("héllo 🎉 wörld", 8), "ünï ", "héllo 🎉 ünï wörld", 12},
+                    CaretCase{field("", 0), "first", "first", 5}));
+
+TEST(AccessibleWrite, InsertsBeforeDeletingTheSelection) {
+    FakePlatform fake;
+    fake.accessibility.focused = field("Hello world", 11, {{6, 11}});
+    Platform platform = fake.platform();
+
+    insertText(platform, "there", "auto");
+
+    EXPECT_EQ(fake.accessibility.focused->edits,
+              (std::vector<std::string>{"insert 11 there", "delete 6 11", "caret 11"}));
+}
+
+TEST(AccessibleWrite, FallsThroughToThePasteOnlyInAutoWhenTheFieldCannotBeWritten) {
+    FakeTextFieldState readOnly = field("Hello", 5);
+    readOnly.editable = false;
+    FakeTextFieldState unreadable = field("Hello", 5);
+    unreadable.readable = false;
+    FakeTextFieldState caretUnknown = field("Hello", -1);
+
+    for (const auto& state : {std::optional(readOnly), std::optional(unreadable), std::optional(caretUnknown),
+                              std::optional<FakeTextFieldState>()}) {
+        for (const char* strategy : {"auto", "accessibility"}) {
+            FakePlatform fake;
+            fake.clipboard.takeByOtherProgram(Selection::Clipboard, {true, {{"UTF8_STRING", "mine"}}});
+            fake.accessibility.focused = state;
+            Platform platform = fake.platform();
+
+            insertText(platform, "text", strategy);
+
+            const bool paste = std::string(strategy) == "auto";
+            EXPECT_EQ(fake.keyboard.chords, paste ? std::vector{kCtrlV} : std::vector<Chord>{}) << strategy;
+            EXPECT_EQ(fake.clipboard.readText(Selection::Clipboard), "mine");
+            if (state) EXPECT_EQ(fake.accessibility.focused->text, "Hello");
+        }
+    }
+}
+
+// A field that keeps at most `maxLength` characters, like an entry with a length limit.
+class LimitedField : public TextField {
+public:
+    explicit LimitedField(std::string& text) : text_(text) {}
+    bool editable() override { return true; }
+    std::optional<std::string> text() override { return text_; }
+    int caret() override { return static_cast<int>(decodeUtf8(text_).size()); }
+    std::optional<std::pair<int, int>> selection() override { return std::nullopt; }
+    bool insertText(int offset, const std::string& text) override {
+        std::u32string content = decodeUtf8(text_);
+        content.insert(offset, decodeUtf8(text));
+        text_ = encodeUtf8(content.substr(0, 8));
+        return true;
+    }
+    bool deleteText(int, int) override { return true; }
+    bool setCaret(int) override { return true; }
+    std::optional<std::string> selectedText() override { return std::nullopt; }
+
+private:
+    std::string& text_;
+};
+
+class LimitedAccessibility : public Accessibility {
+public:
+    std::unique_ptr<TextField> focusedTextField() override { return std::make_unique<LimitedField>(text); }
+    std::string text = "abc";
+};
+
+TEST(AccessibleWrite, DoesNotPasteAgainWhenPartOfTheTextArrived) {
+    FakePlatform fake;
+    LimitedAccessibility limited;
+    Platform platform{fake.clipboard, fake.keyboard, fake.desktop, limited, fake.clock};
+
+    insertText(platform, "defghijk", "auto");
+
+    EXPECT_EQ(limited.text, "abcdefgh");
+    EXPECT_TRUE(fake.keyboard.chords.empty());
+}
+
+TEST(TerminalInsertion, PastesWithShiftInsertThroughBothSelectionsAndRestoresThem) {
+    FakePlatform fake;
+    fake.desktop.windows = {window(1, "/usr/bin/xterm", "XTerm", "xterm")};
+    fake.desktop.active = 1;
+    fake.accessibility.focused = field("prompt", 6);
+    fake.clipboard.takeByOtherProgram(Selection::Clipboard, {true, {{"UTF8_STRING", "copied"}}});
+    fake.clipboard.takeByOtherProgram(Selection::Primary, {true, {{"UTF8_STRING", "selected"}}});
+    std::vector<std::optional<std::string>> seenByTerminal;
+    fake.keyboard.onChord = [&](const Chord&) {
+        seenByTerminal = {fake.clipboard.readText(Selection::Clipboard),
+                          fake.clipboard.readText(Selection::Primary)};
+    };
+    fake.journal.clear();
+    Platform platform = fake.platform();
+
+    insertText(platform, "ls -la", "auto");
+
+    EXPECT_EQ(fake.keyboard.chords, std::vector{kShiftInsert});
+    EXPECT_EQ(seenByTerminal, (std::vector<std::optional<std::string>>{"ls -la", "ls -la"}));
+    EXPECT_EQ(fake.clipboard.readText(Selection::Clipboard), "copied");
+    EXPECT_EQ(fake.clipboard.readText(Selection::Primary), "selected");
+    EXPECT_TRUE(fake.accessibility.focused->edits.empty());
+}
+
+TEST(TerminalInsertion, NeverGetsTheCtrlChords) {
+    for (const char* strategy :
+         {"auto", "clipboard", "clipboardStrict", "accessibility", "typing", "other"}) {
+        FakePlatform fake;
+        fake.desktop.windows = {window(1, "/usr/bin/python3.11", "Terminator", "terminator")};
+        fake.desktop.active = 1;
+        Platform platform = fake.platform();
+
+        insertText(platform, "echo hi", strategy);
+
+        for (const Chord& chord : fake.keyboard.chords) EXPECT_EQ(chord, kShiftInsert) << strategy;
+    }
+}
+
+struct TerminalCase {
+    WindowInfo window;
+    bool terminal;
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* out) {
+    *out << '"' << c.window.exePath << "\" " << c.window.windowClass << " " << c.window.windowInstance;
+}
+
+class TerminalRecognition : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TerminalRecognition, ByExecutableClassOrInstance) {
+    EXPECT_EQ(isTerminal(GetParam().window), GetParam().terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, TerminalRecognition,
+    testing::Values(TerminalCase{window(1, "/usr/bin/xterm"), true},
+                    TerminalCase{window(1, "/usr/libexec/gnome-terminal-server", "Gnome-terminal"), true},
+                    TerminalCase{window(1, "/usr/bin/konsole"), true},
+                    TerminalCase{window(1, "/usr/bin/kitty"), true},
+                    TerminalCase{window(1, "/usr/bin/alacritty", "Alacritty"), true},
+                    TerminalCase{window(1, "/usr/bin/wezterm-gui", "org.wezfurlong.wezterm"), true},
+                    TerminalCase{window(1, "/usr/bin/foot"), true},
+                    TerminalCase{window(1, "/usr/bin/st"), true},
+                    TerminalCase{window(1, "/usr/bin/rxvt-unicode", "URxvt", "urxvt"), true},
+                    TerminalCase{window(1, "", "XTerm"), true},
+                    TerminalCase{window(1, "/usr/bin/python3.11", "Tilix", "tilix"), true},
+                    TerminalCase{window(1, "/usr/bin/gedit", "Gedit", "gedit"), false},
+                    TerminalCase{window(1, "/usr/bin/stterm-config"), false},
+                    TerminalCase{window(1, "/usr/bin/python3.11", "Gtk_field.py", "gtk_field.py"), false},
+                    TerminalCase{window(1, ""), false}));
+
+}  // namespace
+}  // namespace parlex::os
