@@ -4,8 +4,11 @@
 BUILD ?= build
 JOBS ?= 2
 export VITE_CONVEX_URL ?=
+# The end-to-end tests' fake AI backend listens here; a second executable is built pointing at it.
+TEST_BACKEND_URL := http://127.0.0.1:47821
 
-.PHONY: all bootstrap web native build run test test-native test-web test-e2e clean
+.PHONY: all bootstrap web web-test-backend native native-with-test-backend build run test \
+	test-native test-web test-e2e clean
 
 all: build
 
@@ -15,8 +18,16 @@ bootstrap:
 web: bootstrap
 	cd web && npx tsc --noEmit -p . && npx vite build --logLevel warn
 
+web-test-backend: bootstrap
+	cd web && VITE_CONVEX_URL=$(TEST_BACKEND_URL) npx vite build --logLevel warn --outDir dist-test-backend
+
 native: web
-	cmake -S . -B $(BUILD) -G Ninja -DVITE_CONVEX_URL="$(VITE_CONVEX_URL)" >/dev/null
+	cmake -S . -B $(BUILD) -G Ninja -DVITE_CONVEX_URL="$(VITE_CONVEX_URL)" -DPARLEX_TEST_BACKEND_URL= >/dev/null
+	cmake --build $(BUILD) -j$(JOBS)
+
+native-with-test-backend: web web-test-backend
+	cmake -S . -B $(BUILD) -G Ninja -DVITE_CONVEX_URL="$(VITE_CONVEX_URL)" \
+		-DPARLEX_TEST_BACKEND_URL=$(TEST_BACKEND_URL) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
 build: native
@@ -24,7 +35,7 @@ build: native
 run: build
 	@scripts/run-parlex $(BUILD)/parlex
 
-test: build
+test: native-with-test-backend
 	$(MAKE) --no-print-directory test-native test-web test-e2e
 
 test-native:
@@ -37,4 +48,4 @@ test-e2e:
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm test'
 
 clean:
-	rm -rf $(BUILD) web/dist
+	rm -rf $(BUILD) web/dist web/dist-test-backend

@@ -9,10 +9,6 @@ QString appOrigin() {
     return QStringLiteral("%1://%2").arg(QLatin1String(kScheme), QLatin1String(kSchemeHost));
 }
 
-QString backendUrl() {
-    return QStringLiteral(PARLEX_BACKEND_URL);
-}
-
 namespace {
 
 QStringList backendOrigins(const QString& url) {

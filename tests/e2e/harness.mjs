@@ -10,6 +10,9 @@ import puppeteer from 'puppeteer-core';
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const binary = process.env.PARLEX_BINARY ?? join(root, 'build', 'parlex');
+/** Parlex built against the fake AI backend that tests start on this address. */
+export const testBackendBinary = join(root, 'build', 'parlex-test-backend');
+export const testBackendPort = 47821;
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -83,10 +86,10 @@ export function activeWindowId() {
 }
 
 export class Parlex {
-  static async start({ env = {}, args = [] } = {}) {
+  static async start({ env = {}, args = [], executable = binary } = {}) {
     const port = await freePort();
     const home = mkdtempSync(join(tmpdir(), 'parlex-home-'));
-    const proc = spawn(binary, args, {
+    const proc = spawn(executable, args, {
       env: {
         ...process.env,
         HOME: home,

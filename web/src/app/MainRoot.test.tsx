@@ -186,7 +186,7 @@ describe('events', () => {
 });
 
 describe('window', () => {
-  test('the window follows the surface while out, except for the progress pill', async () => {
+  test('the window follows the surface while out, except for the progress pill and a dictation', async () => {
     await renderMain();
     clearCalls();
 
@@ -194,9 +194,11 @@ describe('window', () => {
     await waitFor(() => expect(windowOp).toHaveBeenCalledWith('setSize', { width: 760, height: 560 }));
     clearCalls();
 
-    act(() => useSettingsStore.setState({ surface: 'processing' }));
-    await act(async () => {});
-    expect(windowOp).not.toHaveBeenCalled();
+    for (const surface of ['processing', 'dictation'] as const) {
+      act(() => useSettingsStore.setState({ surface }));
+      await act(async () => {});
+      expect(windowOp).not.toHaveBeenCalled();
+    }
   });
 
   test('Escape hides the dashboard unless a view has claimed it', async () => {

@@ -54,8 +54,13 @@ export function MainRoot() {
 
   useEffect(() => startMainDuties(), []);
 
+  // The progress pill and the parked window of a dictation have shapes of their own: fitting the
+  // window to the surface there would undo them (a dictation started from the open dashboard would
+  // turn the parked window back into a full-size one).
   useEffect(() => {
-    if (windowMode === 'expanded' && surface !== 'processing') void syncWindowToSurface(surface);
+    if (windowMode === 'expanded' && surface !== 'processing' && surface !== 'dictation') {
+      void syncWindowToSurface(surface);
+    }
   }, [surface, windowMode]);
 
   useEffect(() => {

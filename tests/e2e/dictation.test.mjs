@@ -1,0 +1,208 @@
+import { test, before, after, beforeEach, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { join } from 'node:path';
+import {
+  Parlex, binary, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo, activeWindowId,
+} from './harness.mjs';
+import { gtkField } from './desktop.mjs';
+import { speechLikeWav, silentWav, describeWav } from './audio.mjs';
+
+const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
+
+const xdotool = (...args) => execFileSync('xdotool', args);
+const press = () => xdotool('keydown', 'ctrl+shift+space');
+const release = () => xdotool('keyup', 'space', 'shift', 'ctrl');
+const visibleSizes = () => visibleParlexWindows().map((id) => { const g = xwininfo(id); return `${g.width}x${g.height}`; }).sort();
+const microphone = (wav) => ({ QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${wav}` });
+
+function shortcutRegistered(app, accelerator) {
+  return app.main.evaluate(async (accelerator) => {
+    const host = await window.__parlexHost;
+    return new Promise((resolve) => host.shortcutOp('isRegistered', JSON.stringify({ accelerator }), (a) => resolve(JSON.parse(a).ok)));
+  }, accelerator);
+}
+
+async function startParlex(options) {
+  const app = await Parlex.start(options);
+  await waitFor(() => shortcutRegistered(app, 'CmdOrCtrl+Shift+K'), { what: 'shortcuts registered', timeout: 15000 });
+  return app;
+}
+
+/** Rewrites the stored settings and reloads the main page so that it restores them. */
+async function restoreWith(app, change) {
+  await app.main.evaluate((change) => {
+    const saved = JSON.parse(localStorage.getItem('orvik-app-v1'));
+    Object.assign(saved.state.providers, change.providers ?? {});
+    if (change.dictionary) saved.state.dictionary = change.dictionary;
+    localStorage.setItem('orvik-app-v1', JSON.stringify(saved));
+  }, change);
+  await app.main.reload();
+  await waitFor(() => app.main.evaluate(() => Boolean(window.__parlexHost)), { what: 'host object' });
+  await waitFor(() => shortcutRegistered(app, 'CmdOrCtrl+Shift+K'), { what: 'shortcuts registered again' });
+}
+
+const lastBarState = (states) => states.at(-1);
+const notifications = (app) => app.desktopEvents().filter((e) => e.kind === 'notification');
+
+/** Holds the shortcut with a GTK field focused; resolves with the field once the HUD has gone back. */
+async function dictate(app, { holdMs = 1500, text = '' } = {}) {
+  const field = await gtkField({ text });
+  press();
+  await waitFor(() => visibleSizes().includes('440x64'), { what: 'dictation HUD' });
+  await sleep(holdMs);
+  release();
+  return field;
+}
+
+describe('with the fake backend and a voice at the microphone', () => {
+  let backend;
+  let app;
+  const calls = (path) => backend.requests().filter((r) => r.path === path);
+
+  before(async () => {
+    backend = await startFakeBackend({ port: testBackendPort });
+    app = await startParlex({ executable: testBackendBinary, env: microphone(speechLikeWav()) });
+  });
+  after(async () => {
+    await app?.stop();
+    await backend?.close();
+  });
+  beforeEach(() => backend.reset());
+
+  test('hold, speak, release: the polished text lands after the text already in the field', async () => {
+    backend.script([{ path: 'ai:transcribe', result: { text: 'hello world' } }, { path: 'ai:complete', result: { text: 'Hello world.' } }]);
+    const states = await app.recordEvents(app.bar, 'dictation-state');
+    const field = await gtkField({ text: 'Before: ' });
+    try {
+      const fieldWindow = activeWindowId();
+      press();
+      await waitFor(() => visibleSizes().includes('440x64'), { what: 'dictation HUD' });
+      assert.deepEqual(visibleSizes(), ['1x1', '440x64'], 'HUD shown while the main window is parked');
+      await sleep(1500);
+      assert.ok((await states()).some((s) => s.active && s.level > 0), 'the level moves with the voice');
+      release();
+      await waitFor(() => field.state().text === 'Before: Hello world.', { what: 'inserted text', timeout: 15000 });
+      await waitFor(() => visibleSizes().join() === '168x18', { what: 'presence bar' });
+      assert.equal(activeWindowId(), fieldWindow, 'the field is in front again');
+
+      const stages = (await states()).map((s) => (s.active ? s.stage ?? 'listening' : 'collapsed'));
+      assert.deepEqual(stages.filter((s, i) => s !== stages[i - 1]), ['listening', 'transcribing', 'polishing', 'listening', 'collapsed']);
+
+      const [transcribe] = calls('ai:transcribe');
+      assert.equal(calls('ai:transcribe').length, 1);
+      assert.equal(transcribe.args.mimeType, 'audio/wav');
+      assert.equal(transcribe.args.language, undefined);
+      const wav = describeWav(Buffer.from(transcribe.args.audio, 'base64'));
+      assert.deepEqual({ channels: wav.channels, rate: wav.rate, bits: wav.bits }, { channels: 1, rate: 16000, bits: 16 });
+      assert.ok(wav.seconds > 1.2 && wav.seconds < 2.2, `recorded ${wav.seconds} s for a 1.5 s hold`);
+      assert.equal(calls('ai:complete').length, 1);
+      assert.equal(calls('ai:complete')[0].args.temperature, 0.4);
+    } finally {
+      field.stop();
+    }
+  });
+
+  test('a press while transcribing does nothing; a long hold gives one dictation', async () => {
+    backend.script([{ path: 'ai:transcribe', result: { text: 'one dictation' }, delayMs: 1500 }, { path: 'ai:complete', result: { text: 'One dictation.' } }]);
+    const field = await dictate(app, { holdMs: 3000 });
+    try {
+      await waitFor(() => calls('ai:transcribe').length === 1, { what: 'transcription under way' });
+      press();
+      await sleep(200);
+      release();
+      await waitFor(() => field.state().text === 'One dictation.', { what: 'inserted text', timeout: 15000 });
+      await sleep(500);
+      assert.equal(calls('ai:transcribe').length, 1);
+    } finally {
+      field.stop();
+    }
+  });
+
+  test('polish off: no completion without dictionary, the dictionary-only call with one', async () => {
+    await restoreWith(app, { providers: { polishDictation: false }, dictionary: [] });
+    backend.script([{ path: 'ai:transcribe', result: { text: 'plain words' } }]);
+    let field = await dictate(app);
+    await waitFor(() => field.state().text === 'plain words', { what: 'unpolished text', timeout: 15000 });
+    field.stop();
+    assert.equal(calls('ai:complete').length, 0);
+
+    backend.reset();
+    await restoreWith(app, { dictionary: ['Kubernetes'] });
+    backend.script([{ path: 'ai:transcribe', result: { text: 'cooper netties' } }, { path: 'ai:complete', result: { text: 'Kubernetes' } }]);
+    field = await dictate(app);
+    await waitFor(() => field.state().text === 'Kubernetes', { what: 'dictionary text', timeout: 15000 });
+    field.stop();
+    const [complete] = calls('ai:complete');
+    assert.equal(complete.args.temperature, 0.2);
+    assert.match(complete.args.messages[0].content, /Kubernetes/);
+    await restoreWith(app, { providers: { polishDictation: true }, dictionary: [] });
+  });
+
+  for (const [name, answer, holdMs, message] of [
+    ['a backend error', { path: 'ai:transcribe', error: 'Model unavailable' }, 1500, 'Model unavailable'],
+    ['an empty transcript', { path: 'ai:transcribe', result: { text: '  ' } }, 1500, 'Transcription completed but returned no text.'],
+    ['a tap of the shortcut', null, 0, 'No audio was captured. Check the microphone and try speaking a little longer.'],
+  ]) {
+    test(`${name}: the HUD and a "Dictation failed" notification show the message until dismissed`, async () => {
+      if (answer) backend.script([answer]);
+      const states = await app.recordEvents(app.bar, 'dictation-state');
+      const before = notifications(app).length;
+      const field = await dictate(app, { holdMs });
+      try {
+        await waitFor(async () => lastBarState(await states())?.error === message, { what: `HUD error "${message}"`, timeout: 15000 });
+        await waitFor(() => notifications(app).length > before, { what: 'notification' });
+        assert.deepEqual(notifications(app).slice(before).map((n) => [n.summary, n.body]), [['Dictation failed', message]]);
+        assert.ok(visibleSizes().includes('440x64'));
+        assert.equal(field.state().text, '');
+        await app.bar.evaluate(async () => (await window.__parlexHost).emitTo('main', 'dictation-dismiss', 'null'));
+        await waitFor(() => visibleSizes().join() === '168x18', { what: 'presence bar after dismiss' });
+      } finally {
+        field.stop();
+      }
+    });
+  }
+});
+
+test('without a backend address the exact message shows and no request leaves', async () => {
+  const backend = await startFakeBackend({ port: testBackendPort });
+  const app = await startParlex({ executable: binary, env: microphone(speechLikeWav()) });
+  try {
+    const states = await app.recordEvents(app.bar, 'dictation-state');
+    const field = await dictate(app);
+    const message = 'VITE_CONVEX_URL is not set. Point it at your Convex deployment so AI calls can run server-side.';
+    await waitFor(async () => lastBarState(await states())?.error === message, { what: 'unset address message', timeout: 15000 });
+    field.stop();
+    assert.deepEqual(backend.requests(), []);
+  } finally {
+    await app.stop();
+    await backend.close();
+  }
+});
+
+test('a silent microphone is reported as such', async () => {
+  const app = await startParlex({ executable: testBackendBinary, env: microphone(silentWav()) });
+  try {
+    const states = await app.recordEvents(app.bar, 'dictation-state');
+    const field = await dictate(app);
+    await waitFor(async () => /recording was silent/.test(lastBarState(await states())?.error ?? ''), { what: 'silence message', timeout: 15000 });
+    field.stop();
+  } finally {
+    await app.stop();
+  }
+});
+
+test('a dictation shortcut held by another program: Parlex runs on and the other bindings work', async () => {
+  const grabber = spawn('/usr/bin/python3', [join(root, 'tests', 'fixtures', 'grab_key.py')], { stdio: ['ignore', 'pipe', 'inherit'] });
+  await new Promise((resolve) => grabber.stdout.once('data', resolve));
+  const app = await startParlex({ executable: testBackendBinary });
+  try {
+    assert.equal(await shortcutRegistered(app, 'CmdOrCtrl+Shift+Space'), false);
+    assert.equal(await shortcutRegistered(app, 'CmdOrCtrl+Shift+G'), true);
+    assert.match(app.log, /Shortcut registration failed: CmdOrCtrl\+Shift\+Space/);
+    assert.equal(app.proc.exitCode, null);
+  } finally {
+    await app.stop();
+    grabber.kill();
+  }
+});
