@@ -136,6 +136,11 @@ export class Parlex {
     return page;
   }
 
+  /** Waits until the main page has restored its settings and shown its first surface. */
+  async firstShown() {
+    await waitFor(() => visibleParlexWindows().length > 0, { what: 'first surface', timeout: 15000 });
+  }
+
   /** Calls a native command from a page; resolves { ok } or { error }. */
   call(name, args = {}, page = this.main) {
     return page.evaluate(
