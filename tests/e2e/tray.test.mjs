@@ -31,9 +31,8 @@ after(async () => {
   await app?.stop();
 });
 
-test('no menu before the labels; then show and quit in that order with the tooltip', async () => {
-  assert.equal(menuPath(), '/NO_DBUSMENU');
-  assert.deepEqual(await app.call('set_tray_labels', { showLabel: 'Show Parlex', quitLabel: 'Quit Parlex', tooltip: 'Parlex' }), { ok: null });
+test('the main page labels the menu show then quit, with the tooltip; new labels replace them', async () => {
+  await waitFor(() => menuPath() !== '/NO_DBUSMENU', { what: 'menu from the main page' });
   assert.deepEqual(menuItems().map((i) => i.label), ['Show Parlex', 'Quit Parlex']);
   assert.match(property('ToolTip'), /'Parlex'/);
   await app.call('set_tray_labels', { showLabel: 'Afficher Parlex', quitLabel: 'Quitter Parlex', tooltip: 'Parlex FR' });

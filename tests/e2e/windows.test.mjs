@@ -21,12 +21,14 @@ after(async () => {
 });
 
 async function onlyVisible(width, height) {
+  let seen = [];
   return waitFor(() => {
-    const ids = visibleParlexWindows();
-    if (ids.length !== 1) return null;
-    const geometry = xwininfo(ids[0]);
-    return geometry.width === width && geometry.height === height ? { id: ids[0], ...geometry } : null;
-  }, { what: `one visible ${width}x${height} window` });
+    const shown = visibleParlexWindows().map((id) => ({ id, ...xwininfo(id) }));
+    seen = shown.map((w) => `${w.width}x${w.height}+${w.x}+${w.y}`);
+    return shown.length === 1 && shown[0].width === width && shown[0].height === height ? shown[0] : null;
+  }, { what: `one visible ${width}x${height} window` }).catch((error) => {
+    throw new Error(`${error.message}; visible: ${seen.join(' ') || 'none'}`);
+  });
 }
 
 test('at start the host shows nothing; the restored front end shows onboarding 920 x 680, centred, focused', async () => {
