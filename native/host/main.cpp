@@ -8,9 +8,24 @@
 #include "host/application.h"
 #include "shell/app_scheme.h"
 
+namespace {
+
+// The main page keeps working while its window is hidden: it holds the shortcuts, finishes a
+// dictation after the HUD has collapsed and waits on timers there. The engine must not throttle
+// it like a background tab.
+void keepHiddenPagesRunning() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " --disable-background-timer-throttling --disable-renderer-backgrounding"
+             " --disable-backgrounding-occluded-windows";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace parlex;
     try {
+        keepHiddenPagesRunning();
         shell::registerAppScheme();
         QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication app(argc, argv);

@@ -48,6 +48,20 @@ test('presence bar: main hidden, 168 x 18 at the bottom, collapse event to the m
   assert.deepEqual(await collapses(), [null]);
 });
 
+test('the hidden main page keeps its timers on time', async () => {
+  await onlyVisible(168, 18);
+  const late = await app.main.evaluate(async () => {
+    const delays = [];
+    for (let i = 0; i < 5; i++) {
+      const start = performance.now();
+      await new Promise((resolve) => setTimeout(resolve, 120));
+      delays.push(performance.now() - start - 120);
+    }
+    return Math.max(...delays);
+  });
+  assert.ok(late < 200, `a 120 ms timer fired ${Math.round(late)} ms late`);
+});
+
 test('dictation HUD: 440 x 64 at the bottom, on top, all workspaces, not focused; the bar page gets the state', async () => {
   const states = await app.recordEvents(app.bar, 'dictation-state');
   const before = activeWindowId();
