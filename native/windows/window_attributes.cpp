@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <xcb/xcb.h>
 
 namespace parlex::windows {
@@ -90,6 +91,16 @@ void setFixedLogicalSize(QWidget* window, QSize size) {
     window->setMinimumSize(size);
     window->setMaximumSize(size);
     window->resize(size);
+}
+
+QSize boundedSize(QWidget* window, double width, double height) {
+    const QScreen* screen = handle(window)->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QSize limit = screen ? screen->size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const auto bound = [](double value, int most) {
+        return static_cast<int>(std::clamp(roundHalfAway(value), 1L, static_cast<long>(std::max(most, 1))));
+    };
+    return {bound(width, limit.width()), bound(height, limit.height())};
 }
 
 void clearSizeConstraints(QWidget* window) {

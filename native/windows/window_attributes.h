@@ -15,6 +15,9 @@ void setFocusable(QWidget* window, bool focusable);
 void setAlwaysOnTop(QWidget* window, bool onTop);
 void setOnAllWorkspaces(QWidget* window, bool all);
 void setFixedLogicalSize(QWidget* window, QSize size);
+// A size asked for by a page, rounded and kept within the window's monitor (at least 1 x 1): a
+// window larger than the screen is of no use and can exhaust the memory of its drawing surface.
+QSize boundedSize(QWidget* window, double width, double height);
 void clearSizeConstraints(QWidget* window);
 
 // The work area and scale of the monitor the window is on, else the primary one.

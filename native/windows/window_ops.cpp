@@ -17,13 +17,9 @@ namespace {
 using bridge::Outcome;
 using Op = std::function<Outcome(QWidget*, const QJsonObject&)>;
 
-int dimension(const QJsonValue& value) {
-    return static_cast<int>(std::clamp(roundHalfAway(value.toDouble()), 0L, static_cast<long>(QWIDGETSIZE_MAX)));
-}
-
-std::optional<QSize> sizeArg(const QJsonObject& args) {
+std::optional<QSize> sizeArg(QWidget* window, const QJsonObject& args) {
     if (!args.value("width").isDouble() || !args.value("height").isDouble()) return std::nullopt;
-    return QSize(dimension(args.value("width")), dimension(args.value("height")));
+    return boundedSize(window, args.value("width").toDouble(), args.value("height").toDouble());
 }
 
 Outcome boolResult(bool value) {
@@ -41,17 +37,17 @@ const std::map<QString, Op>& ops() {
          }},
         {"setMinSize",
          [](QWidget* w, const QJsonObject& args) {
-             w->setMinimumSize(sizeArg(args).value_or(QSize(0, 0)));
+             w->setMinimumSize(sizeArg(w, args).value_or(QSize(0, 0)));
              return Outcome::null();
          }},
         {"setMaxSize",
          [](QWidget* w, const QJsonObject& args) {
-             w->setMaximumSize(sizeArg(args).value_or(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+             w->setMaximumSize(sizeArg(w, args).value_or(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
              return Outcome::null();
          }},
         {"setSize",
          [](QWidget* w, const QJsonObject& args) {
-             const auto size = sizeArg(args);
+             const auto size = sizeArg(w, args);
              if (!size) return Outcome::failure(QStringLiteral("setSize needs a width and a height"));
              w->resize(*size);
              return Outcome::null();
@@ -61,8 +57,10 @@ const std::map<QString, Op>& ops() {
              if (!args.value("x").isDouble() || !args.value("y").isDouble()) {
                  return Outcome::failure(QStringLiteral("setPosition needs x and y"));
              }
-             w->move(static_cast<int>(roundHalfAway(args.value("x").toDouble())),
-                     static_cast<int>(roundHalfAway(args.value("y").toDouble())));
+             const auto coordinate = [&](const char* key) {
+                 return static_cast<int>(std::clamp(roundHalfAway(args.value(QLatin1String(key)).toDouble()), -100000L, 100000L));
+             };
+             w->move(coordinate("x"), coordinate("y"));
              return Outcome::null();
          }},
         {"center",

@@ -126,8 +126,7 @@ bridge::Outcome WindowShapes::prepareMainWindow(bool focus, std::optional<double
     clearSizeConstraints(main);
     setAlwaysOnTop(main, false);
     setOnAllWorkspaces(main, false);
-    main->resize(static_cast<int>(roundHalfAway(width.value_or(980))),
-                 static_cast<int>(roundHalfAway(height.value_or(720))));
+    main->resize(boundedSize(main, width.value_or(980), height.value_or(720)));
     centreOnMonitor(main);
     if (focus) {
         showAndFocus(main);

@@ -128,3 +128,23 @@ test('a close request on the main window collapses to the presence bar and Parle
   assert.deepEqual(await collapses(), [null]);
   assert.equal(app.proc.exitCode, null);
 });
+
+test('commands in any order, absurd sizes and a bar moved off-screen still end in a consistent shape', async () => {
+  const commands = ['present_presence_bar', 'present_dictation_hud', 'collapse_dictation_hud', 'park_main_for_dictation',
+    'present_command_hud', 'open_main_dashboard'];
+  for (let i = 0; i < 40; i++) {
+    const answer = await app.call(commands[(i * 7) % commands.length]);
+    assert.deepEqual(answer, { ok: null });
+  }
+  for (const width of [-5, 0, 1e12]) {
+    assert.deepEqual(await app.call('prepare_main_window', { focus: false, width, height: 1e12 }), { ok: null });
+  }
+  await app.bar.evaluate(async () => {
+    const host = await window.__parlexHost;
+    await new Promise((resolve) => host.windowOp('setPosition', JSON.stringify({ x: -5000, y: -5000 }), resolve));
+  });
+  assert.deepEqual(await app.call('present_presence_bar'), { ok: null });
+  const bar = await onlyVisible(168, 18);
+  assert.deepEqual({ x: bar.x, y: bar.y }, bottomCentre(168, 18));
+  assert.equal(app.proc.exitCode, null);
+});
