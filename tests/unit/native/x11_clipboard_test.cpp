@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "unserved_display.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -122,15 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(X11ClipboardWithoutDisplay, IsInert) {
-    const char* display = std::getenv("DISPLAY");
-    const std::string saved = display ? display : "";
-    setenv("DISPLAY", ":999", 1);  // a display nobody serves
-    X11Clipboard clipboard;
-    if (display) {
-        setenv("DISPLAY", saved.c_str(), 1);
-    } else {
-        unsetenv("DISPLAY");
-    }
+    const std::unique_ptr<X11Clipboard> made(makeWithoutDisplay<X11Clipboard>());
+    X11Clipboard& clipboard = *made;
 
     EXPECT_FALSE(clipboard.connected());
     clipboard.writeText(Selection::Clipboard, "nowhere");

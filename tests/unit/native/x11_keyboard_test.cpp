@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "unserved_display.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -129,15 +133,8 @@ protected:
 };
 
 TEST(X11KeyboardWithoutDisplay, IsInert) {
-    const char* display = std::getenv("DISPLAY");
-    const std::string saved = display ? display : "";
-    setenv("DISPLAY", ":999", 1);  // a display nobody serves
-    X11Keyboard keyboard;
-    if (display) {
-        setenv("DISPLAY", saved.c_str(), 1);
-    } else {
-        unsetenv("DISPLAY");
-    }
+    const std::unique_ptr<X11Keyboard> made(makeWithoutDisplay<X11Keyboard>());
+    X11Keyboard& keyboard = *made;
 
     EXPECT_FALSE(keyboard.connected());
     EXPECT_EQ(keyboard.heldModifiers(), Modifier{});
