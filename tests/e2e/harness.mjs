@@ -86,9 +86,11 @@ export function activeWindowId() {
 }
 
 export class Parlex {
-  static async start({ env = {}, args = [], executable = binary } = {}) {
+  /** `home` keeps the user's data folder across starts (the caller removes it). */
+  static async start({ env = {}, args = [], executable = binary, home } = {}) {
     const port = await freePort();
-    const home = mkdtempSync(join(tmpdir(), 'parlex-home-'));
+    const keepHome = Boolean(home);
+    home ??= mkdtempSync(join(tmpdir(), 'parlex-home-'));
     const proc = spawn(executable, args, {
       env: {
         ...process.env,
@@ -101,7 +103,7 @@ export class Parlex {
       },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
-    const app = new Parlex(proc, port, home);
+    const app = new Parlex(proc, port, keepHome ? null : home);
     await app.connect();
     return app;
   }
@@ -180,7 +182,7 @@ export class Parlex {
     try {
       this.browser?.disconnect();
     } catch {}
-    rmSync(this.home, { recursive: true, force: true });
+    if (this.home) rmSync(this.home, { recursive: true, force: true });
   }
 
   desktopEvents() {
