@@ -119,6 +119,21 @@ describe('with the fake backend and a voice at the microphone', () => {
     }
   });
 
+  test('switching windows while transcribing: the text still goes to the field the dictation started in', async () => {
+    backend.script([{ path: 'ai:transcribe', result: { text: 'for the first field' }, delayMs: 1200 }, { path: 'ai:complete', result: { text: 'For the first field.' } }]);
+    const other = spawn('xterm', ['-title', 'another application'], { stdio: 'ignore' });
+    const field = await dictate(app);
+    try {
+      await waitFor(() => calls('ai:transcribe').length === 1, { what: 'transcription under way' });
+      const xterm = await waitFor(() => execFileSync('xdotool', ['search', '--name', 'another application'], { encoding: 'utf8' }).trim(), { what: 'xterm' });
+      xdotool('windowactivate', '--sync', xterm);
+      await waitFor(() => field.state().text === 'For the first field.', { what: 'text in the first field', timeout: 15000 });
+    } finally {
+      field.stop();
+      other.kill();
+    }
+  });
+
   test('polish off: no completion without dictionary, the dictionary-only call with one', async () => {
     await restoreWith(app, { providers: { polishDictation: false }, dictionary: [] });
     backend.script([{ path: 'ai:transcribe', result: { text: 'plain words' } }]);
