@@ -17,6 +17,9 @@ before(async () => {
   app = await Parlex.start();
 });
 after(async () => {
+  // The pages' console, to tell what moved the windows when a test here fails.
+  const consoleLines = app?.log.split('\n').filter((line) => /^\[(info|warning|error)\]/.test(line)) ?? [];
+  if (consoleLines.length > 0) console.log(consoleLines.join('\n'));
   await app?.stop();
 });
 
