@@ -38,6 +38,8 @@ test('at start the host shows nothing; the restored front end shows onboarding 9
   const first = await onlyVisible(920, 680);
   assert.deepEqual({ x: first.x, y: first.y }, { x: (screen().width - 920) / 2, y: (screen().height - 680) / 2 });
   await waitFor(() => activeWindowId() === Number(first.id), { what: 'onboarding focused' });
+  // Let the page finish fitting the window to its surface before the commands below move it.
+  await sleep(1000);
   assert.equal(await app.main.evaluate(() => document.visibilityState), 'visible');
 });
 
