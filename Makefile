@@ -44,7 +44,9 @@ test-native:
 test-web:
 	cd web && npx vitest run
 
+# The window shape tests get a desktop of their own, untouched by the other suites' applications.
 test-e2e:
+	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm run test:windows'
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm test'
 
 clean:
