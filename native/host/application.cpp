@@ -14,7 +14,7 @@
 #include "shell/global_shortcuts.h"
 #include "shell/origin_guard.h"
 #include "shell/page_host.h"
-#include "shell/signal_quit.h"
+#include "shell/session_end.h"
 #include "shell/web_window.h"
 #include "tray/tray.h"
 #include "windows/window_attributes.h"
@@ -38,7 +38,7 @@ Application::Application() {
     shortcuts_ = std::make_unique<shell::GlobalShortcuts>(events_);
 
     buildWindows();
-    shell::quitOnTerminationSignals(qApp);
+    shell::quitWhenSessionEnds(qApp);
 }
 
 Application::~Application() {

@@ -14,7 +14,9 @@
 #include "os/x11/x11_accessibility.h"
 #include "os/x11/x11_clipboard.h"
 #include "os/x11/x11_desktop.h"
+#include "os/x11/x11_display.h"
 #include "os/x11/x11_keyboard.h"
+#include "shell/session_end.h"
 
 namespace parlex::host {
 
@@ -49,6 +51,8 @@ Outcome object(const QJsonObject& value) {
 OsCommands::OsCommands() {
     // Applications started from now on expose their text controls to us.
     os::enableAccessibilityBus();
+    // Without its display the session is over: quit cleanly rather than let any thread end the process.
+    os::onX11ConnectionLost([] { shell::requestQuit(shell::QuitReason::DisplayLost); });
     services_ = std::make_unique<Services>();
 }
 

@@ -237,9 +237,12 @@ void X11Clipboard::Service::run() {
         expireTransfers();
         drainEvents();
 
-        std::array<pollfd, 2> fds{{{ConnectionNumber(display_), POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
-        poll(fds.data(), fds.size(), transfers_.empty() ? -1 : 1000);
-        if (fds[1].revents & POLLIN) {
+        // Once the X server is gone its socket only reports the hang-up: wait for jobs alone, which
+        // then fail at once, so that nobody waiting on one hangs.
+        std::array<pollfd, 2> fds{{{wakeFd_, POLLIN, 0}, {ConnectionNumber(display_), POLLIN, 0}}};
+        const nfds_t watched = x11ConnectionLost() ? 1 : fds.size();
+        poll(fds.data(), watched, transfers_.empty() || watched == 1 ? -1 : 1000);
+        if (fds[0].revents & POLLIN) {
             std::uint64_t count;
             (void)!read(wakeFd_, &count, sizeof count);
         }
@@ -287,7 +290,7 @@ std::optional<XEvent> X11Clipboard::Service::waitForEvent(
             if (wanted(event)) return event;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
-        if (left.count() <= 0) return std::nullopt;
+        if (left.count() <= 0 || x11ConnectionLost()) return std::nullopt;
         pollfd fd{ConnectionNumber(display_), POLLIN, 0};
         poll(&fd, 1, static_cast<int>(left.count()));
     }

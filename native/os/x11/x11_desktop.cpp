@@ -219,7 +219,7 @@ struct X11Desktop::Connection {
                 if (wanted(*found)) return true;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) return false;
+            if (left.count() <= 0 || x11ConnectionLost()) return false;
             pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
             poll(&descriptor, 1, static_cast<int>(left.count()) + 1);
         }

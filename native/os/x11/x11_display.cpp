@@ -2,13 +2,27 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
+#include <cstdio>
 #include <mutex>
 
 namespace parlex::os {
 
 namespace {
 
+std::atomic<bool> lostConnection{false};
+std::atomic<void (*)()> lostHandler{nullptr};
+
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Xlib calls this, then the connection's exit handler, when a connection breaks.
+int noteBrokenConnection(Display*) { return 0; }
+
+void connectionBroke(Display*, void*) {
+    if (lostConnection.exchange(true)) return;
+    std::fprintf(stderr, "The connection to the X server is lost.\n");
+    if (auto* lost = lostHandler.load()) lost();
+}
 
 }  // namespace
 
@@ -17,8 +31,19 @@ Display* openX11Display() {
     std::call_once(once, [] {
         XInitThreads();
         XSetErrorHandler(ignoreXError);
+        XSetIOErrorHandler(noteBrokenConnection);
     });
-    return XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(nullptr);
+    if (display) XSetIOErrorExitHandler(display, connectionBroke, nullptr);
+    return display;
+}
+
+void onX11ConnectionLost(void (*lost)()) {
+    lostHandler = lost;
+}
+
+bool x11ConnectionLost() {
+    return lostConnection;
 }
 
 }  // namespace parlex::os
