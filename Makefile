@@ -6,6 +6,9 @@ JOBS ?= 2
 export VITE_CONVEX_URL ?=
 # The end-to-end tests' fake AI backend listens here; a second executable is built pointing at it.
 TEST_BACKEND_URL := http://127.0.0.1:47821
+# Node.js for the front-end tools: the one scripts/bootstrap installs in build/node when the
+# system's is older than 20.19, otherwise the system's.
+export PATH := $(CURDIR)/build/node/bin:$(PATH)
 
 .PHONY: all bootstrap web web-test-backend native native-with-test-backend build run test \
 	test-native test-web test-e2e clean
