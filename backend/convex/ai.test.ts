@@ -163,8 +163,12 @@ describe('settings', () => {
   });
 
   test('secrets are removed from texts: the key, bearer tokens and secret-key shapes', () => {
-    expect(withoutSecrets('key abc123 and Bearer xyz.789 and sk-proj-AbCdEf123456', 'abc123')).toBe(
+    expect(withoutSecrets('key abc12345 and Bearer xyz.789 and sk-proj-AbCdEf123456', 'abc12345')).toBe(
       'key [redacted] and Bearer [redacted] and [redacted]',
     );
+    expect(withoutSecrets('Incorrect API key provided: k. Check the key.', 'k')).toBe(
+      'Incorrect API key provided: [redacted]. Check the key.',
+    );
+    expect(withoutSecrets('a.b+c() in a.b+c()x', 'a.b+c()')).toBe('[redacted] in a.b+c()x');
   });
 });

@@ -41,10 +41,19 @@ export function providerSettings(env: Record<string, string | undefined> = proce
   };
 }
 
+const SHORT_KEY_LENGTH = 8;
+
 /** Removes the API key and anything shaped like a bearer token or secret key from a text. */
 export function withoutSecrets(text: string, apiKey: string): string {
   let out = text;
-  if (apiKey) out = out.split(apiKey).join('[redacted]');
+  // A real secret goes wherever it appears; a short stand-in key such as "none" only where it
+  // stands as a word of its own, so that the rest of the text stays readable.
+  if (apiKey.length >= SHORT_KEY_LENGTH) {
+    out = out.split(apiKey).join('[redacted]');
+  } else if (apiKey) {
+    const escaped = apiKey.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    out = out.replace(new RegExp(`(?<![A-Za-z0-9_-])${escaped}(?![A-Za-z0-9_-])`, 'g'), '[redacted]');
+  }
   return out
     .replace(/\bBearer\s+[A-Za-z0-9._~+/=-]+/gi, 'Bearer [redacted]')
     .replace(/\bsk-[A-Za-z0-9_*-]{6,}/g, '[redacted]');
