@@ -1,6 +1,8 @@
 #include "windows/window_attributes.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -40,6 +42,44 @@ std::optional<uint32_t> currentDesktop(xcb_connection_t* c, xcb_window_t root) {
     return desktop;
 }
 
+// The focusability the shapes asked for. A show without focus lowers the window's own flag for a
+// moment; this is what it returns to.
+constexpr char kFocusable[] = "parlexFocusable";
+
+bool wantsFocusable(QWidget* window) {
+    const QVariant focusable = window->property(kFocusable);
+    return !focusable.isValid() || focusable.toBool();
+}
+
+// Window managers give the focus to a newly mapped window that accepts it, whatever the
+// application asks. A window shown without focus is therefore mapped as one that does not accept
+// it, and gets its own focusability back once it is on the screen, so that a click on it later
+// focuses it as usual.
+class FocusableOnceMapped : public QObject {
+public:
+    static void arm(QWidget* window) {
+        QWindow* native = handle(window);
+        if (native->findChild<FocusableOnceMapped*>(QString(), Qt::FindDirectChildrenOnly)) return;
+        new FocusableOnceMapped(window, native);
+    }
+
+private:
+    FocusableOnceMapped(QWidget* window, QWindow* native) : QObject(native), window_(window) {
+        native->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* native = static_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && native->isExposed()) {
+            if (window_) native->setFlag(Qt::WindowDoesNotAcceptFocus, !wantsFocusable(window_));
+            deleteLater();
+        }
+        return false;
+    }
+
+    QPointer<QWidget> window_;
+};
+
 std::optional<WorkArea> workAreaOf(const QScreen* screen) {
     if (!screen) return std::nullopt;
     const QRect area = screen->availableGeometry();
@@ -54,6 +94,7 @@ void setIgnoresCursor(QWidget* window, bool ignore) {
 }
 
 void setFocusable(QWidget* window, bool focusable) {
+    window->setProperty(kFocusable, focusable);
     handle(window)->setFlag(Qt::WindowDoesNotAcceptFocus, !focusable);
     window->setAttribute(Qt::WA_ShowWithoutActivating, !focusable);
 }
@@ -134,6 +175,10 @@ void centreOnMonitor(QWidget* window) {
 }
 
 void showWithoutFocus(QWidget* window) {
+    if (!window->isVisible() && wantsFocusable(window)) {
+        handle(window)->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        FocusableOnceMapped::arm(window);
+    }
     const bool was = window->testAttribute(Qt::WA_ShowWithoutActivating);
     window->setAttribute(Qt::WA_ShowWithoutActivating, true);
     window->show();

@@ -48,6 +48,9 @@ void WindowShapes::hideMain() {
 bridge::Outcome WindowShapes::presentBar(int width, int height) {
     QWidget* bar = windows_.bar;
     if (!bar) return bridge::Outcome::failure(kBarMissing);
+    // The bar never takes the focus, neither when shown nor when another window goes away: the
+    // user's typing stays with their application, and its buttons work by click alone.
+    setFocusable(bar, false);
     setIgnoresCursor(bar, false);
     setAlwaysOnTop(bar, true);
     setOnAllWorkspaces(bar, true);

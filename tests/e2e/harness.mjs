@@ -143,6 +143,18 @@ export class Parlex {
     await waitFor(() => visibleParlexWindows().length > 0, { what: 'first surface', timeout: 15000 });
   }
 
+  /** Merges `change` into the stored settings and reloads the main page so that it restores them. */
+  async setStoredSettings(change) {
+    await waitFor(() => this.main.evaluate(() => localStorage.getItem('orvik-app-v1') !== null), { what: 'settings saved' });
+    await this.main.evaluate((change) => {
+      const saved = JSON.parse(localStorage.getItem('orvik-app-v1'));
+      Object.assign(saved.state, change);
+      localStorage.setItem('orvik-app-v1', JSON.stringify(saved));
+    }, change);
+    await this.main.reload();
+    await waitFor(() => this.main.evaluate(() => Boolean(window.__parlexHost)), { what: 'host object' });
+  }
+
   /** Calls a native command from a page; resolves { ok } or { error }. */
   call(name, args = {}, page = this.main) {
     return page.evaluate(

@@ -1,0 +1,116 @@
+// Who has the keyboard focus after each window command, on a real window manager with the user's
+// own application active before the call: only the command HUD and a focused main window take it.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { Parlex, visibleParlexWindows, xwininfo, activeWindowId, waitFor, sleep } from './harness.mjs';
+import { gtkField } from './desktop.mjs';
+
+const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+const gdbus = (...args) => execFileSync('gdbus', ['call', '--session', ...args], { encoding: 'utf8' });
+
+let app;
+let field;
+let fieldWindow;
+
+async function userWorksInField() {
+  xdotool('windowactivate', '--sync', String(fieldWindow));
+  await waitFor(() => activeWindowId() === fieldWindow, { what: 'the field active' });
+}
+
+/** The active window once the window manager has settled, as a user would see it. */
+async function activeAfterSettling() {
+  await sleep(500);
+  return activeWindowId();
+}
+
+const mainWindow = () => waitFor(() => visibleParlexWindows().find((id) => xwininfo(id).width > 200), { what: 'main window' });
+
+async function openDashboard() {
+  await app.call('open_main_dashboard');
+  const main = Number(await mainWindow());
+  await waitFor(() => activeWindowId() === main, { what: 'dashboard focused' });
+  // Past the grace in which a focus loss is ignored.
+  await sleep(1000);
+  return main;
+}
+
+async function typedReachesField(word) {
+  xdotool('type', '--delay', '20', word);
+  await waitFor(() => field.state().text.includes(word), { what: `"${word}" typed into the field` });
+}
+
+before(async () => {
+  app = await Parlex.start();
+  await app.setStoredSettings({ onboarded: true });
+  await app.firstShown();
+  field = await gtkField({ title: 'user field' });
+  fieldWindow = Number(xdotool('search', '--name', '^user field$'));
+});
+after(async () => {
+  field?.stop();
+  await app?.stop();
+});
+
+const keepsFocus = [
+  ['present_presence_bar with the dashboard out', 'present_presence_bar', {}, () => app.call('prepare_main_window', { focus: false })],
+  ['present_dictation_hud', 'present_dictation_hud', {}, () => app.call('present_presence_bar')],
+  ['collapse_dictation_hud', 'collapse_dictation_hud', {}, () => app.call('present_dictation_hud')],
+  ['park_main_for_dictation', 'park_main_for_dictation', {}, () => app.call('present_presence_bar')],
+  ['prepare_main_window without focus, main hidden', 'prepare_main_window', { focus: false, width: null, height: null },
+    () => app.call('present_presence_bar')],
+  ['prepare_main_window without focus, main shown', 'prepare_main_window', { focus: false, width: null, height: null },
+    () => app.call('prepare_main_window', { focus: false })],
+];
+
+for (const [name, command, args, setUp] of keepsFocus) {
+  test(`${name} leaves the user's application active`, async () => {
+    await setUp();
+    await userWorksInField();
+    assert.deepEqual(await app.call(command, args), { ok: null });
+    assert.equal(await activeAfterSettling(), fieldWindow);
+  });
+}
+
+test('a main window shown without focus takes it when the user clicks into it', async () => {
+  await app.call('present_presence_bar');
+  await userWorksInField();
+  await app.call('prepare_main_window', { focus: false });
+  const main = xwininfo(await mainWindow());
+  await sleep(500);
+  xdotool('mousemove', String(main.x + 40), String(main.y + main.height - 40), 'click', '1');
+  await waitFor(() => activeWindowId() !== fieldWindow && activeWindowId() !== 0, { what: 'the clicked window active' });
+});
+
+for (const [command, args] of [['present_command_hud', {}], ['prepare_main_window', { focus: true }]]) {
+  test(`${command} ${JSON.stringify(args)} takes the focus`, async () => {
+    await app.call('present_presence_bar');
+    await userWorksInField();
+    assert.deepEqual(await app.call(command, args), { ok: null });
+    const main = Number(await mainWindow());
+    await waitFor(() => activeWindowId() === main, { what: 'Parlex focused' });
+    assert.equal(await activeAfterSettling(), main);
+  });
+}
+
+test('typing after the dashboard collapses reaches the user application: Escape, focus loss, tray', async () => {
+  await app.call('present_presence_bar');
+  await userWorksInField();
+
+  await openDashboard();
+  xdotool('key', 'Escape');
+  await waitFor(() => visibleParlexWindows().every((id) => xwininfo(id).width <= 200), { what: 'collapse on Escape' });
+  await typedReachesField('esc');
+
+  await openDashboard();
+  const spot = xwininfo(String(fieldWindow));
+  xdotool('mousemove', String(spot.x + 20), String(spot.y + 20), 'click', '1');
+  await waitFor(() => visibleParlexWindows().every((id) => xwininfo(id).width <= 200), { what: 'collapse on focus loss' });
+  await typedReachesField('out');
+
+  await openDashboard();
+  const item = await waitFor(() => app.desktopEvents().filter((e) => e.kind === 'tray-item').at(-1), { what: 'tray item' });
+  gdbus('--dest', item.sender, '--object-path', '/StatusNotifierItem', '--method', 'org.kde.StatusNotifierItem.Activate', '0', '0');
+  await waitFor(() => visibleParlexWindows().every((id) => xwininfo(id).width <= 200), { what: 'collapse from the tray' });
+  await typedReachesField('tray');
+});
