@@ -100,6 +100,8 @@ QString transportFailureMessage(TransportFailure failure, const QString& baseUrl
         return QStringLiteral("Could not reach the AI service at %1 (connection refused).").arg(address);
     case TransportFailure::HostNotFound:
         return QStringLiteral("Could not reach the AI service at %1 (unknown host).").arg(address);
+    case TransportFailure::InsecureConnection:
+        return QStringLiteral("Could not reach the AI service at %1 (its secure connection could not be verified).").arg(address);
     case TransportFailure::TooLarge:
         return QStringLiteral("The AI service sent an answer that is too large.");
     case TransportFailure::Other:

@@ -18,7 +18,7 @@ struct UpstreamReply {
 };
 
 // Why no answer came back.
-enum class TransportFailure { TimedOut, Refused, HostNotFound, TooLarge, Other };
+enum class TransportFailure { TimedOut, Refused, HostNotFound, InsecureConnection, TooLarge, Other };
 
 // A finished call: the text for the app, or the message of its failure.
 struct Outcome {

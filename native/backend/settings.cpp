@@ -165,7 +165,7 @@ QString settingsFileTemplate() {
         "# Seconds a call to the service may take.\n"
         "# upstream_timeout = %4\n"
         "\n"
-        "# Where Parlex reaches this server; Parlex is built for this address.\n"
+        "# Where this server listens. make run starts it on 127.0.0.1:3210, the address its Parlex build calls.\n"
         "# listen = %5\n")
         .arg(QLatin1String(kDefaultBaseUrl), QLatin1String(kDefaultTranscribeModel), QLatin1String(kDefaultChatModel))
         .arg(kDefaultTimeoutSeconds)

@@ -34,6 +34,7 @@ TransportFailure transportFailure(QNetworkReply::NetworkError error) {
     switch (error) {
     case QNetworkReply::ConnectionRefusedError: return TransportFailure::Refused;
     case QNetworkReply::HostNotFoundError: return TransportFailure::HostNotFound;
+    case QNetworkReply::SslHandshakeFailedError: return TransportFailure::InsecureConnection;
     case QNetworkReply::TimeoutError: return TransportFailure::TimedOut;
     default: return TransportFailure::Other;
     }

@@ -60,6 +60,8 @@ TEST(OpenAiProtocol, TransportFailuresNameTheServiceWithoutCredentials) {
               "Could not reach the AI service at http://127.0.0.1:9/v1 (connection refused).");
     EXPECT_EQ(transportFailureMessage(TransportFailure::HostNotFound, "http://nowhere.invalid/v1", 110),
               "Could not reach the AI service at http://nowhere.invalid/v1 (unknown host).");
+    EXPECT_EQ(transportFailureMessage(TransportFailure::InsecureConnection, base, 110),
+              "Could not reach the AI service at https://llm.example:8443/v1 (its secure connection could not be verified).");
     EXPECT_EQ(transportFailureMessage(TransportFailure::TooLarge, base, 110), "The AI service sent an answer that is too large.");
     EXPECT_EQ(transportFailureMessage(TransportFailure::Other, base, 110), "Could not reach the AI service at https://llm.example:8443/v1.");
 }
