@@ -132,26 +132,23 @@ async function post(settings: ProviderSettings, path: string, body: BodyInit, js
   if (settings.apiKey) headers.Authorization = `Bearer ${settings.apiKey}`;
   if (json) headers['Content-Type'] = 'application/json';
   const url = `${settings.baseUrl}${path}`;
+  const deadline = new AbortController();
+  const timer = setTimeout(() => deadline.abort(), settings.timeoutMs);
   let response: Response;
   let text: string;
   try {
-    response = await fetch(url, {
-      method: 'POST',
-      headers,
-      body,
-      redirect: 'manual',
-      signal: AbortSignal.timeout(settings.timeoutMs),
-    });
+    response = await fetch(url, { method: 'POST', headers, body, signal: deadline.signal });
     text = await readLimited(response);
   } catch (error) {
     if (error instanceof AnswerTooLarge) fail('The AI service sent an answer that is too large.', settings);
-    const name = (error as { name?: string })?.name;
-    if (name === 'TimeoutError' || name === 'AbortError') {
+    if (deadline.signal.aborted) {
       fail(`The AI service at ${shownAddress(settings.baseUrl)} did not answer within ${settings.timeoutMs / 1000} seconds.`, settings);
     }
     const code = (error as { cause?: { code?: string } })?.cause?.code;
     const reason = code ? NETWORK_REASONS[code] ?? code : '';
     fail(`Could not reach the AI service at ${shownAddress(settings.baseUrl)}${reason ? ` (${reason})` : ''}.`, settings);
+  } finally {
+    clearTimeout(timer);
   }
   if (!response.ok) {
     const detail = shorten(upstreamMessage(text));
