@@ -1,4 +1,6 @@
 # make run   installs what is missing, builds, and starts Parlex in the current desktop session
+#            (make run OPENAI_API_KEY=… or make run OPENAI_BASE_URL=…: with parlex-backend, the
+#            local AI backend, in front of that OpenAI-compatible service)
 # make test  installs what is missing, builds, and runs every test (unit, front end, end to end)
 
 BUILD ?= build
@@ -9,9 +11,11 @@ TEST_BACKEND_URL := http://127.0.0.1:47821
 # Node.js for the front-end tools: the one scripts/bootstrap installs in build/node when the
 # system's is older than 20.19, otherwise the system's.
 export PATH := $(CURDIR)/build/node/bin:$(PATH)
+# Where parlex-backend listens when `make run` starts it.
+LOCAL_BACKEND_ADDRESS := 127.0.0.1:3210
 
 .PHONY: all bootstrap web web-test-backend native native-with-test-backend build run test \
-	test-native test-web test-e2e clean
+	test-native test-web test-functions test-e2e clean
 
 all: build
 
@@ -35,17 +39,30 @@ native-with-test-backend: web web-test-backend
 
 build: native
 
+# With an OpenAI-compatible service named and no deployment address, Parlex is built for the
+# local backend's address and run-parlex starts and stops parlex-backend with it.
+ifneq ($(strip $(OPENAI_API_KEY)$(OPENAI_BASE_URL)),)
+ifeq ($(strip $(VITE_CONVEX_URL)),)
+run: VITE_CONVEX_URL = http://$(LOCAL_BACKEND_ADDRESS)
+run: RUN_WITH_BACKEND = --backend $(BUILD)/parlex-backend $(LOCAL_BACKEND_ADDRESS)
+endif
+endif
+
 run: build
-	@scripts/run-parlex $(BUILD)/parlex
+	@scripts/run-parlex $(RUN_WITH_BACKEND) $(BUILD)/parlex
 
 test: native-with-test-backend
-	$(MAKE) --no-print-directory test-native test-web test-e2e
+	$(MAKE) --no-print-directory test-native test-web test-functions test-e2e
 
 test-native:
 	scripts/test-session run -- ctest --test-dir $(BUILD) --output-on-failure -j1
 
 test-web:
 	cd web && npx vitest run
+
+# The backend functions of backend/, against a fake OpenAI-compatible service.
+test-functions:
+	cd backend && npm test
 
 # The window shape tests get a desktop of their own, untouched by the other suites' applications.
 test-e2e:

@@ -293,6 +293,7 @@ export const en = {
     emailSignature: 'Email signature',
     emailSignatureHint: 'Added automatically to the end of the Format as email output. Leave blank for none.',
     emailSignaturePlaceholder: 'Best,\nAlex',
+    localBackendNotice: 'Chat and dictation models and the API key are configured in the local Parlex backend on this computer, in ~/.config/parlex/backend.ini.',
     polishDesc: 'Fix grammar, phrasing, punctuation, casing, and filler words before inserting. Adds a moment of processing; turn off for the fastest, most literal transcript.',
     polishTitle: 'Polish dictation with AI',
   },

@@ -295,6 +295,7 @@ export const es: LocaleTable = {
     emailSignature: 'Firma de correo',
     emailSignatureHint: 'Se añade automáticamente al final del resultado de «Formatear como correo». Déjala en blanco si no quieres ninguna.',
     emailSignaturePlaceholder: 'Saludos,\nAlex',
+    localBackendNotice: 'Los modelos de chat y de dictado y la clave de API se configuran en el servidor local de Parlex en este equipo, en ~/.config/parlex/backend.ini.',
     polishDesc: 'Corrige la gramática, la redacción, la puntuación, las mayúsculas y las muletillas antes de insertar. Añade un momento de procesamiento; desactívalo para obtener la transcripción más rápida y literal.',
     polishTitle: 'Pulir el dictado con IA',
   },

@@ -295,6 +295,7 @@ export const fr: LocaleTable = {
     emailSignature: "Signature d'e-mail",
     emailSignatureHint: 'Ajoutée automatiquement à la fin du résultat de « Formater en e-mail ». Laissez vide pour ne rien ajouter.',
     emailSignaturePlaceholder: 'Cordialement,\nAlex',
+    localBackendNotice: "Les modèles de chat et de dictée ainsi que la clé d'API se configurent dans le serveur local de Parlex sur cet ordinateur, dans ~/.config/parlex/backend.ini.",
     polishDesc: "Corrige la grammaire, les tournures, la ponctuation, les majuscules et les mots de remplissage avant l'insertion. Ajoute un bref temps de traitement ; désactivez-le pour une transcription plus rapide et plus littérale.",
     polishTitle: "Peaufiner la dictée avec l'IA",
   },

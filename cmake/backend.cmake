@@ -1,0 +1,21 @@
+# parlex-backend: the app's AI actions served on this machine, forwarded to an OpenAI-compatible
+# service. Its rules (settings, call checking, answers, errors) are a library of their own, tested
+# without a network.
+find_package(Qt6 REQUIRED COMPONENTS Core Network HttpServer)
+set(CMAKE_AUTOMOC ON)
+
+add_library(parlex_backend_rules STATIC
+  native/backend/settings.cpp native/backend/action_call.cpp native/backend/openai_protocol.cpp
+  native/backend/http_rules.cpp)
+target_include_directories(parlex_backend_rules PUBLIC native)
+target_link_libraries(parlex_backend_rules PUBLIC Qt6::Core Qt6::Network)
+
+add_executable(parlex-backend
+  native/backend/main.cpp native/backend/action_server.cpp native/backend/upstream_client.cpp
+  native/backend/settings_file.cpp native/host/app_config.cpp)
+target_link_libraries(parlex-backend PRIVATE parlex_backend_rules Qt6::HttpServer)
+
+file(GLOB PARLEX_BACKEND_TESTS CONFIGURE_DEPENDS tests/unit/backend/*_test.cpp)
+add_executable(parlex_backend_tests ${PARLEX_BACKEND_TESTS})
+target_link_libraries(parlex_backend_tests PRIVATE parlex_backend_rules GTest::gtest_main)
+gtest_discover_tests(parlex_backend_tests DISCOVERY_MODE PRE_TEST)

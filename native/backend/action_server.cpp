@@ -1,0 +1,165 @@
+#include "backend/action_server.h"
+
+#include <QElapsedTimer>
+#include <QHttpServerRequest>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <chrono>
+
+#include "backend/action_call.h"
+
+namespace parlex::backend {
+
+namespace {
+
+// How long a refused connection may keep sending before it is closed.
+constexpr std::chrono::seconds kLingerAfterRefusal{5};
+
+QByteArray methodName(QHttpServerRequest::Method method) {
+    switch (method) {
+    case QHttpServerRequest::Method::Get: return "GET";
+    case QHttpServerRequest::Method::Post: return "POST";
+    case QHttpServerRequest::Method::Options: return "OPTIONS";
+    case QHttpServerRequest::Method::Put: return "PUT";
+    case QHttpServerRequest::Method::Delete: return "DELETE";
+    case QHttpServerRequest::Method::Head: return "HEAD";
+    case QHttpServerRequest::Method::Patch: return "PATCH";
+    default: return "OTHER";
+    }
+}
+
+void answer(QTcpSocket* socket, int status, HeaderList headers, const QByteArray& body) {
+    headers.prepend({"Content-Type", "application/json"});
+    socket->write(httpResponse(status, headers, body));
+}
+
+QString seconds(const QElapsedTimer& timer) {
+    return QString::number(timer.elapsed() / 1000.0, 'f', 2);
+}
+
+}  // namespace
+
+RequestSizeGuard::RequestSizeGuard(QTcpSocket* socket, QByteArray appOrigin)
+    : QObject(socket), socket_(socket), appOrigin_(std::move(appOrigin)) {
+    connect(socket, &QTcpSocket::readyRead, this, &RequestSizeGuard::onReadyRead);
+}
+
+void RequestSizeGuard::onReadyRead() {
+    // The HTTP parser reads everything that has arrived each time, so what is available now is new.
+    received_ += socket_->bytesAvailable();
+    if (received_ > kRequestLimitBytes) refuse();
+}
+
+void RequestSizeGuard::refuse() {
+    qWarning().noquote() << "refused a request larger than" << kRequestLimitBytes / (1024 * 1024) << "MiB";
+    // The parser stops here and lets go of what it kept; what still arrives is read and dropped
+    // until the client, told to close, does so.
+    disconnect(socket_, &QTcpSocket::readyRead, nullptr, nullptr);
+    if (socket_->isTransactionStarted()) socket_->commitTransaction();
+    connect(socket_, &QTcpSocket::readyRead, socket_, [socket = socket_] { socket->skip(socket->bytesAvailable()); });
+    socket_->skip(socket_->bytesAvailable());
+    const QString message = QStringLiteral("The request is larger than %1 MB: a recording of more than an hour cannot be sent.")
+                                .arg(kRequestLimitBytes / (1024 * 1024));
+    HeaderList headers = corsHeaders(appOrigin_, appOrigin_, false, false);
+    headers += HeaderList{{"Connection", "close"}};
+    answer(socket_, 413, headers, errorAnswer(message));
+    QTimer::singleShot(kLingerAfterRefusal, socket_, [socket = socket_] { socket->disconnectFromHost(); });
+}
+
+void GuardedTcpServer::incomingConnection(qintptr descriptor) {
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    new RequestSizeGuard(socket, appOrigin_);
+    addPendingConnection(socket);
+}
+
+ActionServer::ActionServer(const Settings& settings, QByteArray appOrigin, std::optional<QString> unusableReason,
+                           QObject* parent)
+    : QAbstractHttpServer(parent),
+      appOrigin_(std::move(appOrigin)),
+      unusableReason_(std::move(unusableReason)),
+      upstream_(settings) {}
+
+std::variant<quint16, QString> ActionServer::start(const ListenAddress& address) {
+    auto* server = new GuardedTcpServer(appOrigin_, this);
+    if (!server->listen(address.host, address.port)) {
+        const QString reason = server->errorString();
+        delete server;
+        return reason;
+    }
+    bind(server);
+    return server->serverPort();
+}
+
+bool ActionServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    if (auto* guard = socket->findChild<RequestSizeGuard*>()) guard->requestComplete();
+    const QByteArray origin = request.value("origin");
+    const QString path = request.url().path();
+    switch (routeFor(methodName(request.method()), path, origin, appOrigin_)) {
+    case Route::Preflight: {
+        const bool granted = origin == appOrigin_;
+        const bool privateNetwork = request.value("access-control-request-private-network") == "true";
+        answer(socket, granted ? 204 : 403, corsHeaders(origin, appOrigin_, true, privateNetwork), {});
+        return true;
+    }
+    case Route::NotFound:
+        answer(socket, 404, corsHeaders(origin, appOrigin_, false, false),
+               errorAnswer(QStringLiteral("No such endpoint: this server answers POST %1.").arg(QLatin1String(kActionPath))));
+        return true;
+    case Route::MethodNotAllowed:
+        answer(socket, 405, {{"Allow", "POST, OPTIONS"}},
+               errorAnswer(QStringLiteral("%1 answers POST only.").arg(QLatin1String(kActionPath))));
+        return true;
+    case Route::ForeignOrigin:
+        qWarning().noquote() << "refused a call from the web origin" << QString::fromUtf8(origin.left(200));
+        answer(socket, 403, corsHeaders(origin, appOrigin_, false, false),
+               errorAnswer(QStringLiteral("Calls are accepted from the Parlex app only.")));
+        return true;
+    case Route::Action:
+        runAction(request, socket, corsHeaders(origin, appOrigin_, false, false));
+        return true;
+    }
+    return false;
+}
+
+void ActionServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    answer(socket, 404, corsHeaders(request.value("origin"), appOrigin_, false, false),
+           errorAnswer(QStringLiteral("No such endpoint.")));
+}
+
+void ActionServer::runAction(const QHttpServerRequest& request, QTcpSocket* socket, const HeaderList& cors) {
+    const auto parsed = parseActionCall(request.body());
+    if (const auto* problem = std::get_if<QString>(&parsed)) {
+        qWarning().noquote() << "refused a call:" << *problem;
+        answer(socket, 560, cors, errorAnswer(*problem));
+        return;
+    }
+    const ActionCall& call = std::get<ActionCall>(parsed);
+    const QString name = actionName(call);
+    if (unusableReason_) {
+        qWarning().noquote() << name << "failed:" << *unusableReason_;
+        answer(socket, 560, cors, errorAnswer(*unusableReason_));
+        return;
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    const QPointer<QTcpSocket> client(socket);
+    UpstreamCall* pending = upstream_.start(call, [client, cors, name, timer](const Outcome& outcome) {
+        if (outcome.ok) qInfo().noquote() << name << "answered in" << seconds(timer) << "s";
+        else qWarning().noquote() << name << "failed after" << seconds(timer) << "s:" << outcome.text;
+        if (!client || client->state() != QAbstractSocket::ConnectedState) return;
+        answer(client, outcome.ok ? 200 : 560, cors, outcome.ok ? successAnswer(outcome.text) : errorAnswer(outcome.text));
+    });
+    // The app gone, nobody waits for the answer: stop the call.
+    const QPointer<UpstreamCall> running(pending);
+    connect(socket, &QTcpSocket::disconnected, pending, [running] {
+        if (running) running->cancel();
+    });
+}
+
+}  // namespace parlex::backend

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "backend/action_call.h"
+
+namespace parlex::backend {
+
+// The largest answer read from the service; a longer one is refused rather than held in memory.
+inline constexpr qint64 kAnswerLimitBytes = 4 * 1024 * 1024;
+
+// What came back from one call to the service.
+struct UpstreamReply {
+    int httpStatus = 0;
+    QByteArray reasonPhrase;
+    QByteArray body;
+};
+
+// Why no answer came back.
+enum class TransportFailure { TimedOut, Refused, HostNotFound, InsecureConnection, TooLarge, Other };
+
+// A finished call: the text for the app, or the message of its failure.
+struct Outcome {
+    bool ok = false;
+    QString text;
+};
+
+// The JSON body of `POST {base}/chat/completions`.
+QByteArray chatRequestBody(const CompleteCall& call, const QString& model);
+
+// Reads `{"text": ...}` from a transcription answer.
+Outcome transcriptionOutcome(const UpstreamReply& reply);
+
+// Reads the first choice's message content from a chat completion answer.
+Outcome completionOutcome(const UpstreamReply& reply);
+
+QString transportFailureMessage(TransportFailure failure, const QString& baseUrl, double timeoutSeconds);
+
+// The service's address as shown in messages: no credentials, no query.
+QString shownAddress(const QString& baseUrl);
+
+// Removes the API key, bearer tokens and secret-key shaped words from a text.
+QString withoutSecrets(const QString& text, const QString& apiKey);
+
+}  // namespace parlex::backend

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "backend/settings.h"
+
+using namespace parlex::backend;
+
+namespace {
+
+Settings resolved(const SettingValues& file, const SettingValues& environment = {},
+                  const std::optional<QString>& listen = std::nullopt, bool allowRemote = false) {
+    auto result = resolveSettings(file, environment, listen, allowRemote);
+    if (auto* problem = std::get_if<QString>(&result)) ADD_FAILURE() << problem->toStdString();
+    return std::get<Settings>(result);
+}
+
+QString refusal(const SettingValues& file, const std::optional<QString>& listen = std::nullopt, bool allowRemote = false) {
+    auto result = resolveSettings(file, {}, listen, allowRemote);
+    return std::holds_alternative<QString>(result) ? std::get<QString>(result) : QString();
+}
+
+}  // namespace
+
+TEST(SettingsFile, ReadsNamesValuesCommentsAndSections) {
+    const auto values = parseSettingsFile(
+        "# comment\n; another\n[backend]\n  api_key = \"sk-abc = def\"  \nchat_model=llama-3\r\n\nbase_url = http://h/v1\n");
+    ASSERT_TRUE(std::holds_alternative<SettingValues>(values));
+    const auto& read = std::get<SettingValues>(values);
+    EXPECT_EQ(read.value("api_key"), "sk-abc = def");
+    EXPECT_EQ(read.value("chat_model"), "llama-3");
+    EXPECT_EQ(read.value("base_url"), "http://h/v1");
+    EXPECT_EQ(read.size(), 3);
+
+    EXPECT_EQ(std::get<QString>(parseSettingsFile("api_key = k\nchat-model = x\n")),
+              "line 2 names an unknown setting \"chat-model\"");
+    EXPECT_EQ(std::get<QString>(parseSettingsFile("\napi_key\n")), "line 2 is not of the form name = value");
+}
+
+TEST(SettingsFile, TheTemplateSetsNothingAndParses) {
+    const auto values = parseSettingsFile(settingsFileTemplate());
+    ASSERT_TRUE(std::holds_alternative<SettingValues>(values));
+    EXPECT_TRUE(std::get<SettingValues>(values).isEmpty());
+    for (const char* name : {"api_key", "base_url", "transcribe_model", "chat_model", "upstream_timeout", "listen"}) {
+        EXPECT_TRUE(settingsFileTemplate().contains(QStringLiteral("# %1 = ").arg(QLatin1String(name)))) << name;
+    }
+}
+
+TEST(Settings, EnvironmentNamesAndEmptyVariables) {
+    QProcessEnvironment environment;
+    environment.insert("OPENAI_API_KEY", " sk-env ");
+    environment.insert("OPENAI_BASE_URL", "");
+    environment.insert("PARLEX_CHAT_MODEL", "m");
+    environment.insert("PARLEX_TRANSCRIBE_MODEL", "t");
+    environment.insert("PARLEX_UPSTREAM_TIMEOUT", "9");
+    const SettingValues values = settingsFromEnvironment(environment);
+    EXPECT_EQ(values, (SettingValues{{"api_key", "sk-env"}, {"chat_model", "m"}, {"transcribe_model", "t"}, {"upstream_timeout", "9"}}));
+}
+
+TEST(Settings, DefaultsAreThePublicServiceOnLoopback) {
+    const Settings settings = resolved({});
+    EXPECT_EQ(settings.baseUrl, "https://api.openai.com/v1");
+    EXPECT_EQ(settings.apiKey, "");
+    EXPECT_EQ(settings.transcribeModel, "whisper-1");
+    EXPECT_EQ(settings.chatModel, "gpt-4o-mini");
+    EXPECT_EQ(settings.listen.host, QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(settings.listen.port, 3210);
+    EXPECT_EQ(settings.timeoutSeconds, 110);
+}
+
+TEST(Settings, EnvironmentWinsOverTheFileAndTheCommandLineOverBoth) {
+    const SettingValues file{{"api_key", "sk-file"}, {"chat_model", "file-model"}, {"base_url", "http://file:1/v1/"},
+                             {"listen", "127.0.0.1:4000"}, {"upstream_timeout", "30"}};
+    const SettingValues environment{{"api_key", "sk-env"}, {"base_url", "http://localhost:8080/v1"}};
+    const Settings settings = resolved(file, environment, QStringLiteral("[::1]:0"));
+    EXPECT_EQ(settings.apiKey, "sk-env");
+    EXPECT_EQ(settings.baseUrl, "http://localhost:8080/v1");
+    EXPECT_EQ(settings.chatModel, "file-model");
+    EXPECT_EQ(settings.timeoutSeconds, 30);
+    EXPECT_EQ(settings.listen.host, QHostAddress(QHostAddress::LocalHostIPv6));
+    EXPECT_EQ(settings.listen.port, 0);
+    EXPECT_EQ(resolved(file).baseUrl, "http://file:1/v1");
+    EXPECT_EQ(resolved(file).listen.port, 4000);
+}
+
+TEST(Settings, ListenAddresses) {
+    struct Case {
+        const char* text;
+        const char* host;  // nullptr: refused
+        quint16 port;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"127.0.0.1:3210", "127.0.0.1", 3210},
+             {"localhost:80", "127.0.0.1", 80},
+             {"[::1]:9", "::1", 9},
+             {"0.0.0.0:3210", "0.0.0.0", 3210},
+             {"127.0.0.1", nullptr, 0},
+             {"127.0.0.1:65536", nullptr, 0},
+             {"127.0.0.1:port", nullptr, 0},
+             {"::1:9", nullptr, 0},
+             {"example.org:80", nullptr, 0},
+             {":3210", nullptr, 0},
+         }) {
+        const auto parsed = parseListenAddress(QLatin1String(c.text));
+        if (!c.host) {
+            EXPECT_TRUE(std::holds_alternative<QString>(parsed)) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<ListenAddress>(parsed)) << c.text;
+        EXPECT_EQ(std::get<ListenAddress>(parsed).host, QHostAddress(QLatin1String(c.host))) << c.text;
+        EXPECT_EQ(std::get<ListenAddress>(parsed).port, c.port) << c.text;
+    }
+}
+
+TEST(Settings, AnAddressOtherMachinesReachIsRefusedUnlessAllowed) {
+    for (const char* listen : {"0.0.0.0:3210", "192.168.1.20:3210", "[::]:3210"}) {
+        EXPECT_TRUE(refusal({}, QLatin1String(listen)).startsWith(QStringLiteral("Refusing to listen on %1").arg(QLatin1String(listen))))
+            << listen;
+        EXPECT_EQ(refusal({}, QLatin1String(listen), true), "") << listen;
+    }
+    EXPECT_TRUE(refusal({{"listen", "0.0.0.0:3210"}}).contains("--allow-remote"));
+    EXPECT_EQ(refusal({}, QStringLiteral("127.0.0.2:3210")), "");
+}
+
+TEST(Settings, BadValuesAreRefusedWithTheirText) {
+    EXPECT_EQ(refusal({{"base_url", "ftp://host/v1"}}),
+              "The AI service address \"ftp://host/v1\" is not an http or https address such as https://api.openai.com/v1.");
+    EXPECT_NE(refusal({{"base_url", "api.openai.com/v1"}}), "");
+    EXPECT_NE(refusal({{"base_url", "http://host/v1?x=1"}}), "");
+    for (const char* timeout : {"0", "-3", "soon", "7200"}) {
+        EXPECT_TRUE(refusal({{"upstream_timeout", timeout}}).startsWith("The upstream time-out")) << timeout;
+    }
+}
+
+TEST(Settings, MissingKeyHintOnlyForThePublicService) {
+    EXPECT_EQ(missingKeyHint(resolved({}), "/home/u/.config/parlex/backend.ini"),
+              "No API key is set for https://api.openai.com/v1: set OPENAI_API_KEY in the environment of parlex-backend "
+              "or api_key in /home/u/.config/parlex/backend.ini.");
+    EXPECT_EQ(missingKeyHint(resolved({{"api_key", "k"}}), "f"), std::nullopt);
+    EXPECT_EQ(missingKeyHint(resolved({{"base_url", "http://localhost:8080/v1"}}), "f"), std::nullopt);
+}
