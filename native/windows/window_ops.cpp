@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -91,6 +92,14 @@ const std::map<QString, Op>& ops() {
         {"setFocus",
          [](QWidget* w, const QJsonObject&) {
              showAndFocus(w);
+             return Outcome::null();
+         }},
+        {"startDragging",
+         [](QWidget* w, const QJsonObject&) {
+             QWindow* handle = w->windowHandle();
+             if (!handle || !handle->startSystemMove()) {
+                 return Outcome::failure(QStringLiteral("the window cannot be moved now"));
+             }
              return Outcome::null();
          }},
         {"primaryMonitor",
