@@ -17,9 +17,20 @@ export interface SelectProps {
   disabled?: boolean;
   'aria-label'?: string;
   className?: string;
+  /** `sm` is 2rem high, for headers. */
+  size?: 'default' | 'sm';
 }
 
-export function Select({ value, options, onChange, placeholder, disabled = false, className, ...props }: SelectProps) {
+export function Select({
+  value,
+  options,
+  onChange,
+  placeholder,
+  disabled = false,
+  className,
+  size = 'default',
+  ...props
+}: SelectProps) {
   const { t } = useTranslation();
   const [open, setOpen] = useState(false);
   const root = useRef<HTMLDivElement>(null);
@@ -82,7 +93,8 @@ export function Select({ value, options, onChange, placeholder, disabled = false
         onClick={() => setOpen((was) => !was)}
         onKeyDown={onKeyDown}
         className={cn(
-          'flex h-9 w-full items-center justify-between gap-2 rounded-md border border-input bg-transparent px-3 text-left text-sm',
+          'flex w-full items-center justify-between gap-2 rounded-md border border-input bg-transparent px-3 text-left text-sm',
+          size === 'sm' ? 'h-8' : 'h-9',
           'focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring disabled:cursor-not-allowed disabled:opacity-50',
         )}
       >

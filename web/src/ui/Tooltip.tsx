@@ -68,7 +68,7 @@ export function Tooltip({ text, children }: { text: string; children: ReactEleme
             id={id}
             role="tooltip"
             style={{ left: spot?.left ?? 0, top: spot?.top ?? 0, visibility: spot ? 'visible' : 'hidden' }}
-            className="pointer-events-none fixed z-[100] max-w-xs rounded-md border border-border bg-popover px-2 py-1 text-xs text-popover-foreground shadow-md"
+            className="pointer-events-none fixed z-[100] line-clamp-3 max-w-xs break-words rounded-md border border-border bg-popover px-2 py-1 text-xs text-popover-foreground shadow-md"
           >
             {text}
           </div>,
