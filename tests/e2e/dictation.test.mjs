@@ -177,6 +177,40 @@ describe('with the fake backend and a voice at the microphone', () => {
       }
     });
   }
+
+  const UNREADABLE = 'The AI backend sent an answer Parlex could not read. Please try again.';
+  for (const [name, answer, message] of [
+    ['a truncated answer', { malformed: true }, UNREADABLE],
+    ['an HTML error page', { httpStatus: 500, body: '<html><h1>500 Internal Server Error</h1></html>' },
+      'The AI backend failed (HTTP 500). Please try again.'],
+    ['a body that is not an object', { httpStatus: 200, body: '"ok"' }, UNREADABLE],
+    ['a transcript of the wrong shape', { result: { text: ['hello'] } }, 'Transcription failed. Please try again.'],
+    ['a connection dropped mid-answer', { drop: true }, 'Could not reach the AI backend. Check the connection and try again.'],
+    ['a refused connection', 'refused', 'Could not reach the AI backend. Check the connection and try again.'],
+  ]) {
+    test(`${name}: a Parlex message in the HUD and the notification, and the next dictation works`, async () => {
+      if (answer === 'refused') await backend.close();
+      else backend.script([{ path: 'ai:transcribe', ...answer }]);
+      const states = await app.recordEvents(app.bar, 'dictation-state');
+      const before = notifications(app).length;
+      let field = await dictate(app);
+      try {
+        await waitFor(async () => lastBarState(await states())?.error === message, { what: `HUD error "${message}"`, timeout: 15000 });
+        await waitFor(() => notifications(app).length > before, { what: 'notification' });
+        assert.deepEqual(notifications(app).slice(before).map((n) => [n.summary, n.body]), [['Dictation failed', message]]);
+      } finally {
+        field.stop();
+        if (answer === 'refused') backend = await startFakeBackend({ port: testBackendPort });
+      }
+      backend.script([{ path: 'ai:transcribe', result: { text: 'works again' } }, { path: 'ai:complete', result: { text: 'Works again.' } }]);
+      field = await dictate(app);
+      try {
+        await waitFor(() => field.state().text === 'Works again.', { what: 'the next dictation inserted', timeout: 15000 });
+      } finally {
+        field.stop();
+      }
+    });
+  }
 });
 
 test('without a backend address the exact message shows and no request leaves', async () => {

@@ -79,6 +79,26 @@ TEST(PasteViaClipboard, SendsNoChordWhenTheClipboardWasLostBeforeIt) {
     EXPECT_EQ(fake.clipboard.readText(Selection::Clipboard), "theirs");
 }
 
+// Terminals differ in which selection Shift+Insert pastes: losing either one before the chord would
+// paste someone else's text.
+class PasteThroughTwoSelections : public testing::TestWithParam<Selection> {};
+
+TEST_P(PasteThroughTwoSelections, SendsNoChordWhenEitherWasLostBeforeIt) {
+    FakePlatform fake;
+    const Selection lost = GetParam();
+    fake.clock.onSleep = [&](int) { fake.clipboard.takeByOtherProgram(lost, {true, {{"UTF8_STRING", "theirs"}}}); };
+    Platform platform = fake.platform();
+
+    EXPECT_FALSE(pasteViaClipboard(platform, "ls -l", {Modifier::Shift, ChordKey::Insert},
+                                   {Selection::Clipboard, Selection::Primary}));
+
+    EXPECT_TRUE(fake.keyboard.chords.empty());
+    EXPECT_EQ(fake.clipboard.readText(lost), "theirs");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lost, PasteThroughTwoSelections, testing::Values(Selection::Clipboard, Selection::Primary),
+                         [](const auto& info) { return describe(info.param); });
+
 TEST(PasteViaClipboard, WritesAndRestoresEachGivenSelection) {
     FakePlatform fake;
     fake.clipboard.takeByOtherProgram(Selection::Clipboard, kTextAndImage);

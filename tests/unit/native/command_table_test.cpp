@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <algorithm>
+#include <vector>
 
 #include "bridge/command_bridge.h"
 #include "bridge/command_table.h"
@@ -14,13 +16,67 @@ QJsonObject object(const char* json) {
     return QJsonDocument::fromJson(json).object();
 }
 
+struct RequiredArgsCase {
+    const char* command;
+    const char* completeArgs;  // every argument the command takes, well formed
+    std::vector<const char*> required;
+};
+
+void PrintTo(const RequiredArgsCase& c, std::ostream* out) { *out << c.command; }
+
+// Every command that takes arguments, with the ones it cannot run without (a replacement taken as
+// empty when its text is missing would delete the user's selection).
+const std::vector<RequiredArgsCase> kRequiredArgs = {
+    {"insert_text", R"({"text":"a","strategy":"auto"})", {"text", "strategy"}},
+    {"replace_selected_text", R"({"text":"a","strategy":"auto"})", {"text", "strategy"}},
+    {"write_clipboard", R"({"text":"a"})", {"text"}},
+    {"activate_app", R"({"appIdentifier":"/usr/bin/gedit"})", {"appIdentifier"}},
+    {"check_permission", R"({"kind":"microphone"})", {"kind"}},
+    {"request_permission", R"({"kind":"microphone"})", {"kind"}},
+    {"set_tray_labels", R"({"showLabel":"a","quitLabel":"b","tooltip":"c"})", {"showLabel", "quitLabel", "tooltip"}},
+    {"prepare_main_window", R"({"focus":true,"width":980,"height":720})", {"focus"}},
+    {"emit_dictation_state", R"({"state":{"active":true,"level":0.5}})", {"state"}},
+};
+
 }  // namespace
 
 TEST(CommandTable, HoldsTheNineteenCommands) {
     EXPECT_EQ(commandTable().size(), 19u);
     EXPECT_NE(findCommand("emit_dictation_state"), nullptr);
     EXPECT_EQ(findCommand("Insert_Text"), nullptr);
+    for (const CommandSpec& spec : commandTable()) {
+        if (spec.args.empty()) continue;
+        const auto listed = [&](const RequiredArgsCase& c) { return QLatin1String(c.command) == spec.name; };
+        EXPECT_TRUE(std::ranges::any_of(kRequiredArgs, listed))
+            << spec.name << " takes arguments but has no row in the required arguments table";
+    }
 }
+
+class RequiredArguments : public testing::TestWithParam<RequiredArgsCase> {};
+
+TEST_P(RequiredArguments, EachIsRefusedWhenMissingOrNull) {
+    const RequiredArgsCase& c = GetParam();
+    const CommandSpec* spec = findCommand(c.command);
+    ASSERT_NE(spec, nullptr);
+    const QJsonObject complete = object(c.completeArgs);
+    EXPECT_TRUE(std::holds_alternative<CheckedArgs>(checkArguments(*spec, complete)));
+    for (const char* name : c.required) {
+        QJsonObject missing = complete;
+        missing.remove(QLatin1String(name));
+        QJsonObject null = complete;
+        null.insert(QLatin1String(name), QJsonValue::Null);
+        for (const QJsonObject& args : {missing, null}) {
+            const auto checked = checkArguments(*spec, args);
+            ASSERT_TRUE(std::holds_alternative<QString>(checked)) << "`" << name << "` was not required";
+            const QString error = std::get<QString>(checked);
+            EXPECT_TRUE(error.contains(QStringLiteral("`%1`").arg(QLatin1String(name)))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("`%1`").arg(QLatin1String(c.command)))) << error.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, RequiredArguments, testing::ValuesIn(kRequiredArgs),
+                         [](const auto& info) { return std::string(info.param.command); });
 
 struct ArgCase {
     const char* command;

@@ -11,10 +11,17 @@
 
 using namespace parlex;
 
+namespace parlex::windows {
+void PrintTo(const Point& point, std::ostream* out) { *out << "(" << point.x << ", " << point.y << ")"; }
+}  // namespace parlex::windows
+
 TEST(BarPlacement, CentresEighteenAboveTheWorkAreaBottom) {
     EXPECT_EQ(windows::barPlacement(windows::WorkArea{0, 0, 2880, 1680, 1.5}, 168, 18), (windows::Point{876, 1084}));
     EXPECT_EQ(windows::barPlacement(windows::WorkArea{1920, 0, 1280, 770, 1}, 440, 64), (windows::Point{2340, 688}));
     EXPECT_EQ(windows::barPlacement(windows::WorkArea{0, 0, 1281, 800, 1}, 1, 1), (windows::Point{640, 781}));
+    // Below a top panel, and on a monitor stacked below another.
+    EXPECT_EQ(windows::barPlacement(windows::WorkArea{1920, 40, 1920, 1040, 1}, 440, 64), (windows::Point{2660, 998}));
+    EXPECT_EQ(windows::barPlacement(windows::WorkArea{0, 1080, 2880, 1680, 1.5}, 168, 18), (windows::Point{876, 1804}));
     EXPECT_EQ(windows::barPlacement(std::nullopt, 168, 18), std::nullopt);
     EXPECT_EQ(windows::roundHalfAway(-2.5), -3);
     EXPECT_EQ(windows::roundHalfAway(2.5), 3);

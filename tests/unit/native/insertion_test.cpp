@@ -269,5 +269,24 @@ INSTANTIATE_TEST_SUITE_P(
                     TerminalCase{window(1, "/usr/bin/python3.11", "Gtk_field.py", "gtk_field.py"), false},
                     TerminalCase{window(1, ""), false}));
 
+// Every terminal emulator Parlex knows, seen by its executable and by its window class alone (as when
+// it runs under an interpreter): each must get Shift+Insert, never Ctrl+V.
+TEST(KnownTerminals, EachIsRecognisedByExecutableAndByWindowClass) {
+    const char* names[] = {"alacritty", "aterm", "blackbox", "com.gexperts.tilix", "com.mitchellh.ghostty",
+                           "contour", "cool-retro-term", "deepin-terminal", "eterm", "foot", "footclient",
+                           "ghostty", "gnome-terminal", "gnome-terminal-server", "guake", "hyper", "kgx",
+                           "kitty", "konsole", "lxterminal", "mate-terminal", "mlterm", "org.gnome.console",
+                           "org.gnome.ptyxis", "org.wezfurlong.wezterm", "ptyxis", "qterminal", "rxvt",
+                           "sakura", "st", "st-256color", "terminator", "terminology", "tilda", "tilix",
+                           "urxvt", "urxvtc", "urxvtd", "uxterm", "wezterm", "wezterm-gui", "xfce4-terminal",
+                           "xterm", "yakuake", "zutty"};
+    for (const std::string name : names) {
+        std::string windowClass = name;
+        windowClass[0] = static_cast<char>(windowClass[0] - 'a' + 'A');
+        EXPECT_TRUE(isTerminal(window(1, "/usr/bin/" + name))) << name;
+        EXPECT_TRUE(isTerminal(window(1, "/usr/bin/python3.11", windowClass))) << windowClass;
+    }
+}
+
 }  // namespace
 }  // namespace parlex::os

@@ -150,7 +150,11 @@ export function DictationHud(props: DictationHudProps) {
       >
         <StatusDisk level={level} stage={stage} error={error} />
         {error !== null ? (
-          <p className="max-w-[280px] text-xs leading-snug" style={{ color: themeColor('destructive') }}>
+          <p
+            className="line-clamp-3 max-w-[280px] text-xs leading-snug"
+            style={{ color: themeColor('destructive') }}
+            title={error}
+          >
             {error}
           </p>
         ) : busy ? (

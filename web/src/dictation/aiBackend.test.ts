@@ -1,5 +1,6 @@
 import { startFakeBackend, type FakeBackend } from '../../../tests/fixtures/fake-backend/server.mjs';
 import { requestCompletion, transcribeAudio } from './aiBackend';
+import { setCurrentLanguage } from '../locales/i18n';
 import { transcriptionLanguage } from './transcriptLanguages';
 
 let backend: FakeBackend;
@@ -80,21 +81,43 @@ describe('requestCompletion', () => {
 
 describe('backend failures', () => {
   const completion = () => requestCompletion({ messages: [{ role: 'user', content: 'x' }], temperature: 0.2 });
+  const transcription = () => transcribeAudio(wav(44), { mimeType: 'audio/wav' });
+  const UNREADABLE = 'The AI backend sent an answer Parlex could not read. Please try again.';
 
   test.each([
     ['a function error', { error: 'Model unavailable' }, 'Model unavailable'],
     ['a function error with data', { error: 'Quota exceeded', errorData: { retryAfter: 30 } }, 'Quota exceeded'],
-    ['an HTTP 500', { httpStatus: 500, body: 'Internal failure' }, 'Internal failure'],
-  ])('%s rejects with the backend message', async (_name, answer, message) => {
+    ['an HTML error page', { httpStatus: 500, body: '<html><body>Bad gateway</body></html>' },
+      'The AI backend failed (HTTP 500). Please try again.'],
+    ['a truncated answer', { malformed: true }, UNREADABLE],
+    ['a body that is not an object', { httpStatus: 200, body: '[1, 2]' }, UNREADABLE],
+    ['an answer of unknown status', { httpStatus: 200, body: '{"status": "pending"}' }, UNREADABLE],
+    ['a value the client cannot decode', { httpStatus: 200, body: '{"status": "success", "value": {"$weird": 1}}' }, UNREADABLE],
+    ['a connection dropped mid-answer', { drop: true }, 'Could not reach the AI backend. Check the connection and try again.'],
+  ] as const)('%s rejects with its own message, never a parser text', async (_name, answer, message) => {
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     backend.script(answer);
     await expect(completion()).rejects.toThrow(message);
     backend.script(answer);
-    await expect(transcribeAudio(wav(44), { mimeType: 'audio/wav' })).rejects.toThrow(message);
+    await expect(transcription()).rejects.toThrow(message);
   });
 
-  test('a malformed answer rejects', async () => {
-    backend.script({ malformed: true });
-    await expect(completion()).rejects.toBeInstanceOf(Error);
+  test('a completion without a text is unreadable', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    backend.script({ result: { answer: 'hi' } });
+    await expect(completion()).rejects.toThrow(UNREADABLE);
+  });
+
+  test('a refused connection rejects as unreachable, in the interface language', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    vi.stubEnv('VITE_CONVEX_URL', 'http://127.0.0.1:9');
+    setCurrentLanguage('fr');
+    try {
+      await expect(completion()).rejects.toThrow("Impossible de joindre le service d'IA. Vérifiez la connexion et réessayez.");
+    } finally {
+      setCurrentLanguage('en');
+    }
+    expect(warn).toHaveBeenCalledWith('AI backend unreachable:', expect.anything());
   });
 });
 

@@ -9,6 +9,7 @@ import {
 } from 'convex/server';
 import { t } from '../locales/i18n';
 import { encodeBase64 } from './base64';
+import { BackendError, backendFetch } from './backendFetch';
 
 const MISSING_DEPLOYMENT_MESSAGE =
   'VITE_CONVEX_URL is not set. Point it at your Convex deployment so AI calls can run server-side.';
@@ -43,7 +44,7 @@ let current: { address: string; client: ConvexHttpClient } | undefined;
 export async function getAiBackendClient(): Promise<ConvexHttpClient> {
   const address: string = import.meta.env.VITE_CONVEX_URL ?? '';
   if (!address) throw new Error(MISSING_DEPLOYMENT_MESSAGE);
-  if (current?.address !== address) current = { address, client: new ConvexHttpClient(address) };
+  if (current?.address !== address) current = { address, client: new ConvexHttpClient(address, { fetch: backendFetch }) };
   return current.client;
 }
 
@@ -76,5 +77,10 @@ export async function transcribeAudio(wav: Uint8Array, options: TranscriptionOpt
 
 /** Runs a chat-style completion with the caller's record and resolves to the whole result. */
 export async function requestCompletion(args: CompletionArgs): Promise<CompletionResult> {
-  return callAction(completeAction, args);
+  const result = await callAction(completeAction, args);
+  if (typeof result?.text !== 'string') {
+    console.warn('AI backend completion without a text:', result);
+    throw new BackendError(t('errors.backendUnreadable'));
+  }
+  return result;
 }

@@ -181,6 +181,14 @@ test.each([
   ['no deployment is configured', () => fake.transcribeAudio.mockRejectedValueOnce(new Error(unsetAddress)), unsetAddress],
   ['transcription fails with a non-error', () => fake.transcribeAudio.mockRejectedValueOnce('503'), 'Transcription failed. Please try again.'],
   ['the transcript is empty after clean-up', () => fake.transcribeAudio.mockResolvedValueOnce('  um  '), 'Transcription completed but returned no text.'],
+  [
+    'the transcript is empty after clean-up with polish on',
+    () => {
+      settings({ polishDictation: true });
+      fake.transcribeAudio.mockResolvedValueOnce('  um  ');
+    },
+    'Transcription completed but returned no text.',
+  ],
   ['the insertion fails', () => fake.insertIntoTarget.mockRejectedValueOnce(new Error('no focused control')), 'Dictation failed.'],
 ])('when %s the HUD and a notification show the message', async (_name, arrange, message) => {
   arrange();

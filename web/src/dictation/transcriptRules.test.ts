@@ -14,6 +14,7 @@ describe('cleanTranscript', () => {
     ['blanks before marks go, runs collapse', 'Well ,  that  is\t\tit !', 'Well, that is it!'],
     ['blanks around line breaks and long runs of breaks', 'a  \n \n\n\n  b', 'a\n\nb'],
     ['period before lowercase and', 'I went home. and then', 'I went home, and then'],
+    ['period after the first word of the text', 'Okay. and then', 'Okay, and then'],
     ['capitalised conjunction is kept', 'I went home. And then', 'I went home. And then'],
     ['abbreviation before and', 'Smith Ltd. and partners', 'Smith Ltd. and partners'],
     ['two-letter word never matches', 'Ask Dr. and Mr. and', 'Ask Dr. and Mr. and'],

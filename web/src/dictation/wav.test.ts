@@ -97,6 +97,71 @@ describe('encodeUploadWav', () => {
     expect(rateOf(bytes)).toBe(16000);
   });
 
+  /**
+   * An offline renderer that plays what it is given: the source buffer, once connected and started, is
+   * rendered at the context's rate by linear interpolation; anything else renders silence.
+   */
+  function stubPlayingRenderer() {
+    type Buffer = { sampleRate: number; getChannelData: (channel: number) => Float32Array };
+    class FakeOfflineContext {
+      destination = {};
+      private player?: { buffer: Buffer | null; connectedTo: unknown; started: boolean };
+      constructor(
+        _channels: number,
+        private readonly length: number,
+        private readonly sampleRate: number,
+      ) {}
+      createBuffer(_channels: number, frames: number, rate: number): Buffer {
+        const data = new Float32Array(frames);
+        return { sampleRate: rate, getChannelData: () => data };
+      }
+      createBufferSource() {
+        const player = {
+          buffer: null as Buffer | null,
+          connectedTo: undefined as unknown,
+          started: false,
+          connect: (node: unknown) => void (player.connectedTo = node),
+          start: () => void (player.started = true),
+        };
+        this.player = player;
+        return player;
+      }
+      async startRendering() {
+        const out = new Float32Array(this.length);
+        const player = this.player;
+        if (player?.buffer && player.started && player.connectedTo === this.destination) {
+          const source = player.buffer.getChannelData(0);
+          const step = player.buffer.sampleRate / this.sampleRate;
+          out.forEach((_, i) => {
+            const position = i * step;
+            const before = Math.floor(position);
+            const after = Math.min(before + 1, source.length - 1);
+            const weight = position - before;
+            out[i] = (source[before] ?? 0) * (1 - weight) + (source[after] ?? 0) * weight;
+          });
+        }
+        return { getChannelData: () => out };
+      }
+    }
+    vi.stubGlobal('OfflineAudioContext', FakeOfflineContext);
+  }
+
+  test.each([48000, 44100])('a 440 Hz tone captured at %s Hz is the same tone in the 16000 Hz file', async (rate) => {
+    stubPlayingRenderer();
+    const tone = (sampleRate: number, frames: number) =>
+      Float32Array.from({ length: frames }, (_, i) => 0.5 * Math.sin((2 * Math.PI * 440 * i) / sampleRate));
+    const captured = tone(rate, rate / 10);
+
+    const bytes = await encodeUploadWav([captured.subarray(0, 1000), captured.subarray(1000)], rate);
+
+    expect(rateOf(bytes)).toBe(16000);
+    const uploaded = Array.from(new Int16Array(bytes.buffer.slice(44)), (sample) => sample / 32768);
+    const expected = tone(16000, 1600);
+    expect(uploaded).toHaveLength(expected.length);
+    const worst = Math.max(...uploaded.map((sample, i) => Math.abs(sample - expected[i])));
+    expect(worst).toBeLessThan(0.01);
+  });
+
   test('writes 16000 Hz audio as it is, without the renderer', async () => {
     const built = stubOfflineRenderer();
     const bytes = await encodeUploadWav([Float32Array.of(0.5), Float32Array.of(-0.5)], 16000);

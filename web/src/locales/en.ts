@@ -147,6 +147,9 @@ export const en = {
   errors: {
     audioInitFailed: 'Could not initialize audio capture: {{message}}',
     audioUnavailable: 'Audio capture is unavailable in this webview.',
+    backendFailed: 'The AI backend failed (HTTP {{status}}). Please try again.',
+    backendUnreachable: 'Could not reach the AI backend. Check the connection and try again.',
+    backendUnreadable: 'The AI backend sent an answer Parlex could not read. Please try again.',
     backendTimeout: 'The AI backend did not respond in time. Please try again.',
     commandRun: 'Something went wrong running this command.',
     copyCommandResult: 'Could not copy the command result.',

@@ -149,6 +149,9 @@ export const es: LocaleTable = {
   errors: {
     audioInitFailed: 'No se pudo inicializar la captura de audio: {{message}}',
     audioUnavailable: 'La captura de audio no está disponible en esta vista web.',
+    backendFailed: 'El servicio de IA falló (HTTP {{status}}). Inténtalo de nuevo.',
+    backendUnreachable: 'No se pudo conectar con el servicio de IA. Comprueba la conexión e inténtalo de nuevo.',
+    backendUnreadable: 'El servicio de IA envió una respuesta que Parlex no puede leer. Inténtalo de nuevo.',
     backendTimeout: 'El servicio de IA no respondió a tiempo. Inténtalo de nuevo.',
     commandRun: 'Algo salió mal al ejecutar este comando.',
     copyCommandResult: 'No se pudo copiar el resultado del comando.',

@@ -149,6 +149,9 @@ export const fr: LocaleTable = {
   errors: {
     audioInitFailed: "Impossible d'initialiser la capture audio : {{message}}",
     audioUnavailable: "La capture audio n'est pas disponible dans cette vue web.",
+    backendFailed: "Le service d'IA a échoué (HTTP {{status}}). Veuillez réessayer.",
+    backendUnreachable: "Impossible de joindre le service d'IA. Vérifiez la connexion et réessayez.",
+    backendUnreadable: "Le service d'IA a envoyé une réponse que Parlex ne sait pas lire. Veuillez réessayer.",
     backendTimeout: "Le service d'IA n'a pas répondu à temps. Veuillez réessayer.",
     commandRun: "Une erreur s'est produite lors de l'exécution de cette commande.",
     copyCommandResult: 'Impossible de copier le résultat de la commande.',

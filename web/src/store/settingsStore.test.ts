@@ -94,6 +94,8 @@ describe('first start', () => {
 });
 
 describe('restoring', () => {
+  const mine: CommandRecord = { ...BUILTIN_COMMANDS[0], id: 'custom.7', builtin: false, name: 'Mine' };
+
   test.each<[string, unknown, Record<string, unknown>]>([
     ['a partial record changes only what it holds', { onboarded: true }, { onboarded: true, providers: DEFAULT_PROVIDERS }],
     [
@@ -141,6 +143,12 @@ describe('restoring', () => {
       },
     ],
     ['an empty hotkey list stays empty', { hotkeys: [] }, { hotkeys: [] }],
+    ['custom commands without built-in overrides', { customCommands: [mine] }, { commands: [...BUILTIN_COMMANDS, mine] }],
+    [
+      'built-in overrides without custom commands',
+      { builtinOverrides: { 'builtin.email': { tone: 'warm' } } },
+      { commands: BUILTIN_COMMANDS.map((c) => (c.id === 'builtin.email' ? { ...c, tone: 'warm' } : c)) },
+    ],
     ['a state that is not an object restores nothing', 'text', { onboarded: false, hotkeys: DEFAULT_HOTKEYS }],
   ])('%s', (_, state, expected) => {
     const store = createSettingsStore(withState(state));
@@ -149,7 +157,6 @@ describe('restoring', () => {
   });
 
   test('commands are rebuilt from overrides and custom commands', () => {
-    const mine: CommandRecord = { ...BUILTIN_COMMANDS[0], id: 'custom.7', builtin: false, name: 'Mine' };
     const store = createSettingsStore(
       withState({
         customCommands: [mine, { ...mine, id: 'builtin.summarize' }],
