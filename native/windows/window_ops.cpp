@@ -3,12 +3,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <map>
 
 #include "bridge/command_bridge.h"
+#include "windows/pointer_drag.h"
 #include "windows/window_attributes.h"
 
 namespace parlex::windows {
@@ -96,10 +96,7 @@ const std::map<QString, Op>& ops() {
          }},
         {"startDragging",
          [](QWidget* w, const QJsonObject&) {
-             QWindow* handle = w->windowHandle();
-             if (!handle || !handle->startSystemMove()) {
-                 return Outcome::failure(QStringLiteral("the window cannot be moved now"));
-             }
+             if (!dragWithPointer(w)) return Outcome::failure(QStringLiteral("the window cannot be moved now"));
              return Outcome::null();
          }},
         {"primaryMonitor",

@@ -167,6 +167,30 @@ describe('with a user application, the fake backend and a voice at the microphon
     await typedReachesField('esc');
   });
 
+  test('the header moves the window with the pointer; its controls do not', async () => {
+    await openDashboard(app);
+    const id = await mainWindow();
+    const drag = async (from) => {
+      const start = xwininfo(id);
+      xdotool('mousemove', String(start.x + from.x), String(start.y + from.y), 'mousedown', '1');
+      for (let step = 1; step <= 6; step += 1) {
+        await sleep(40);
+        xdotool('mousemove', String(start.x + from.x + step * 20), String(start.y + from.y + step * 10));
+      }
+      await sleep(100);
+      xdotool('mouseup', '1');
+      await sleep(200);
+      const end = xwininfo(id);
+      return { x: end.x - start.x, y: end.y - start.y };
+    };
+    assert.deepEqual(await drag({ x: 400, y: 55 }), { x: 120, y: 60 });
+    const select = await app.main.$eval('[role="combobox"]', (el) => {
+      const r = el.getBoundingClientRect();
+      return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };
+    });
+    assert.deepEqual(await drag(select), { x: 0, y: 0 });
+  });
+
   test('the presence bar and the tray bring the dashboard back, on the page last chosen in this run', async () => {
     await app.call('present_presence_bar');
     await collapsed();
