@@ -14,6 +14,11 @@ try {
   await waitFor(() => app.main.evaluate(() => document.querySelector('[aria-label="Welcome to Parlex"]') !== null), { what: 'onboarding' });
   await sleep(1500);
   await shoot('en-onboarding');
+  await app.main.evaluate(() => {
+    const entries = ['Send the quarterly figures to Dana before Friday.', 'Kubernetes rollout notes: canary first, then the rest.']
+      .map((text, i) => ({ id: String(i), text, at: Date.now() - i * 3600_000, appIdentifier: i ? '/usr/bin/gedit' : '/usr/bin/xterm' }));
+    localStorage.setItem('parlex-history-v1', JSON.stringify({ enabled: true, entries }));
+  });
   await app.setStoredSettings({ onboarded: true, dictionary: ['Parlex', 'Kubernetes', 'Velora'] });
   for (const language of ['en', 'fr', 'es']) {
     await app.setStoredSettings({ uiLanguage: language });
@@ -23,6 +28,11 @@ try {
       await sleep(700);
       await shoot(`${language}-${tab}`);
     }
+    await app.main.evaluate(() => document.querySelectorAll('nav button')[0].click());
+    await sleep(500);
+    await app.main.evaluate(() => document.querySelector('main').scrollTo(0, 10_000));
+    await sleep(300);
+    await shoot(`${language}-home-history`);
   }
   await app.setStoredSettings({ onboarded: false });
   for (const language of ['fr', 'es']) {
