@@ -130,3 +130,17 @@ test('stored settings of the wrong types, an unknown language and a huge diction
     await app.stop();
   }
 });
+
+for (const [lang, title] of [['es_ES.UTF-8', 'Te damos la bienvenida a Parlex'], ['de_DE.UTF-8', 'Welcome to Parlex']]) {
+  test(`a first start in a session whose locale is ${lang} speaks its language where it can`, async () => {
+    const app = await Parlex.start({ env: { LANG: lang, LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '' } });
+    try {
+      await waitFor(() => app.main.evaluate((title) => document.querySelector(`[aria-label="${title}"]`) !== null, title), {
+        what: `onboarding titled "${title}"`,
+        timeout: 15000,
+      });
+    } finally {
+      await app.stop();
+    }
+  });
+}
