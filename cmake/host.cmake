@@ -15,7 +15,8 @@ target_link_libraries(parlex_core PUBLIC
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::WebEngineCore Qt6::WebEngineWidgets Qt6::WebChannel Qt6::DBus
   PkgConfig::XCB parlex_os)
 
-add_library(parlex_app OBJECT native/host/main.cpp native/host/application.cpp native/host/os_commands.cpp)
+add_library(parlex_app OBJECT native/host/main.cpp native/host/application.cpp native/host/os_commands.cpp
+  native/host/permission_commands.cpp)
 target_link_libraries(parlex_app PUBLIC parlex_core)
 
 set_source_files_properties(native/host/icons/parlex-256.png PROPERTIES QT_RESOURCE_ALIAS parlex.png)

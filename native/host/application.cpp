@@ -9,6 +9,7 @@
 
 #include "host/app_config.h"
 #include "host/os_commands.h"
+#include "host/permission_commands.h"
 #include "shell/app_scheme.h"
 #include "shell/desktop_notifications.h"
 #include "shell/global_shortcuts.h"
@@ -26,6 +27,8 @@ Application::Application() {
     buildProfile();
     os_ = std::make_unique<OsCommands>();
     os_->registerCommands(commands_);
+    permissions_ = makeDesktopPermissionProbe();
+    registerPermissionCommands(commands_, *permissions_);
     shapes_.registerCommands(commands_);
 
     tray_ = std::make_unique<tray::Tray>(tray::Tray::Actions{

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "bridge/command_bridge.h"
+#include "os/permissions.h"
 #include "shell/event_hub.h"
 #include "windows/window_shapes.h"
 
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<tray::Tray> tray_;
     std::unique_ptr<shell::GlobalShortcuts> shortcuts_;
     std::unique_ptr<OsCommands> os_;
+    std::unique_ptr<os::PermissionProbe> permissions_;
 };
 
 }  // namespace parlex::host

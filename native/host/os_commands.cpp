@@ -6,7 +6,6 @@
 #include "os/active_context.h"
 #include "os/clipboard_paste.h"
 #include "os/insertion.h"
-#include "os/permissions.h"
 #include "os/platform.h"
 #include "os/selection.h"
 #include "os/system_clock.h"
@@ -88,19 +87,6 @@ void OsCommands::registerCommands(bridge::CommandBridge& bridge) {
     });
     bridge.handle("activate_app", [&desktop](const CheckedArgs& args) {
         return Outcome::result(os::activateApp(desktop, utf8(args.value("appIdentifier"))) ? "true" : "false");
-    });
-
-    const auto permission = [](std::string (*answer)(std::string_view)) {
-        return [answer](const CheckedArgs& args) {
-            return Outcome::result(bridge::jsonString(qstring(answer(utf8(args.value("kind"))))));
-        };
-    };
-    bridge.handle("check_permission", permission(&os::checkPermission));
-    bridge.handle("request_permission", permission(&os::requestPermission));
-    bridge.handle("check_all_permissions", [](const CheckedArgs&) {
-        QJsonObject all;
-        for (const auto& [kind, status] : os::checkAllPermissions()) all.insert(qstring(kind), qstring(status));
-        return object(all);
     });
 }
 

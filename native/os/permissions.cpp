@@ -1,25 +1,31 @@
 #include "permissions.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace parlex::os {
 
 namespace {
 
 constexpr std::string_view kKinds[] = {"accessibility", "input_monitoring", "microphone", "notifications"};
 
+std::string status(bool available) { return available ? "granted" : "not_determined"; }
+
 }  // namespace
 
-std::string checkPermission(std::string_view kind) {
-    return std::ranges::find(kKinds, kind) != std::end(kKinds) ? "granted" : "not_determined";
+std::string checkPermission(PermissionProbe& probe, std::string_view kind) {
+    if (kind == "accessibility") return status(probe.accessibilityEnabled());
+    if (kind == "input_monitoring") return status(probe.globalShortcutsAvailable());
+    if (kind == "microphone") return status(probe.audioCaptureAllowed());
+    if (kind == "notifications") return status(probe.notificationServiceAvailable());
+    return status(false);
 }
 
-std::string requestPermission(std::string_view kind) { return checkPermission(kind); }
+std::string requestPermission(PermissionProbe& probe, std::string_view kind) {
+    if (kind == "accessibility" && !probe.accessibilityEnabled()) probe.enableAccessibility();
+    return checkPermission(probe, kind);
+}
 
-std::vector<std::pair<std::string, std::string>> checkAllPermissions() {
+std::vector<std::pair<std::string, std::string>> checkAllPermissions(PermissionProbe& probe) {
     std::vector<std::pair<std::string, std::string>> statuses;
-    for (std::string_view kind : kKinds) statuses.emplace_back(kind, checkPermission(kind));
+    for (std::string_view kind : kKinds) statuses.emplace_back(kind, checkPermission(probe, kind));
     return statuses;
 }
 

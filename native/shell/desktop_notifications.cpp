@@ -1,6 +1,7 @@
 #include "shell/desktop_notifications.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QVariantMap>
@@ -10,9 +11,23 @@
 
 namespace parlex::shell {
 
+namespace {
+
+const QString kNotificationService = QStringLiteral("org.freedesktop.Notifications");
+
+}  // namespace
+
+bool notificationServiceAvailable() {
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    if (!bus) return false;
+    if (bus->isServiceRegistered(kNotificationService).value()) return true;
+    const QDBusReply<QStringList> activatable = bus->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(kNotificationService);
+}
+
 void presentOnDesktop(std::unique_ptr<QWebEngineNotification> notification) {
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        kNotificationService, QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     call << QString::fromLatin1(host::kProductName) << 0u << QStringLiteral("parlex") << notification->title()
          << notification->message() << QStringList() << QVariantMap() << -1;

@@ -42,6 +42,10 @@ GlobalShortcuts::~GlobalShortcuts() {
     unregisterAll();
 }
 
+bool GlobalShortcuts::available() {
+    return x11() != nullptr;
+}
+
 bridge::Outcome GlobalShortcuts::registerAccelerator(const QString& accelerator) {
     auto* native = x11();
     if (!native) return bridge::Outcome::failure(QStringLiteral("global shortcuts need an X11 session"));

@@ -22,6 +22,9 @@ public:
     explicit GlobalShortcuts(EventHub& events, QObject* parent = nullptr);
     ~GlobalShortcuts() override;
 
+    // Whether this session lets a program grab keys system-wide (an X11 display).
+    static bool available();
+
     bridge::Outcome registerAccelerator(const QString& accelerator);
     void unregisterAll();
     bool isRegistered(const QString& accelerator) const;

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 
 #include "bridge/command_bridge.h"
+#include "host/app_config.h"
 #include "shell/event_hub.h"
 
 namespace parlex::shell {
@@ -19,6 +20,10 @@ PageHost::PageHost(QString label, const bridge::CommandBridge& commands, EventHu
             [this](const QString& target, const QString& name, const QString& payloadJson) {
                 if (target.isEmpty() || target == label_) emit event(name, payloadJson);
             });
+}
+
+QString PageHost::version() const {
+    return QLatin1String(host::kVersion);
 }
 
 QString PageHost::invoke(const QString& name, const QString& argsJson) {

@@ -12,11 +12,12 @@ namespace parlex::shell {
 
 class EventHub;
 
-// The object each page reaches over the web channel: the page's window label, the command bridge,
-// operations on its own window, and events.
+// The object each page reaches over the web channel: the page's window label, the program's version,
+// the command bridge, operations on its own window, and events.
 class PageHost : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString label READ label CONSTANT)
+    Q_PROPERTY(QString version READ version CONSTANT)
 public:
     // A named operation with JSON arguments, answering the bridge envelope as JSON text.
     using Ops = std::function<QByteArray(const QString& op, const QByteArray& argsJson)>;
@@ -25,6 +26,7 @@ public:
              QObject* parent = nullptr);
 
     QString label() const { return label_; }
+    QString version() const;
 
     Q_INVOKABLE QString invoke(const QString& name, const QString& argsJson);
     Q_INVOKABLE QString windowOp(const QString& op, const QString& argsJson);

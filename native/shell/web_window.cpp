@@ -47,14 +47,22 @@ QWebEngineScript channelScript() {
 
 }  // namespace
 
+bool allowsFeature(const QUrl& origin, QWebEnginePage::Feature feature) {
+    const bool wanted = feature == QWebEnginePage::MediaAudioCapture || feature == QWebEnginePage::Notifications;
+    return wanted && isAppOrigin(origin);
+}
+
+bool appMayCaptureAudio() {
+    return allowsFeature(QUrl(host::appOrigin()), QWebEnginePage::MediaAudioCapture);
+}
+
 AppPage::AppPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
     setBackgroundColor(Qt::transparent);
     // Dictation starts from a global shortcut, never from a click in the page.
     settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
-        const bool wanted = feature == MediaAudioCapture || feature == Notifications;
         setFeaturePermission(origin, feature,
-                             wanted && isAppOrigin(origin) ? PermissionGrantedByUser : PermissionDeniedByUser);
+                             allowsFeature(origin, feature) ? PermissionGrantedByUser : PermissionDeniedByUser);
     });
 }
 

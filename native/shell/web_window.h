@@ -11,6 +11,13 @@ namespace parlex::shell {
 
 class PageHost;
 
+// Whether a page at `origin` may use `feature`: only the microphone and notifications, and only for
+// the app's own pages.
+bool allowsFeature(const QUrl& origin, QWebEnginePage::Feature feature);
+
+// Whether the app's own pages may capture audio.
+bool appMayCaptureAudio();
+
 // A page that stays on the app's own origin: navigation elsewhere is refused, the microphone and
 // notifications are granted to the app's own pages only.
 class AppPage : public QWebEnginePage {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "bridge/command_bridge.h"
+#include "windows/pointer_drag.h"
 #include "windows/window_attributes.h"
 
 namespace parlex::windows {
@@ -91,6 +92,11 @@ const std::map<QString, Op>& ops() {
         {"setFocus",
          [](QWidget* w, const QJsonObject&) {
              showAndFocus(w);
+             return Outcome::null();
+         }},
+        {"startDragging",
+         [](QWidget* w, const QJsonObject&) {
+             if (!dragWithPointer(w)) return Outcome::failure(QStringLiteral("the window cannot be moved now"));
              return Outcome::null();
          }},
         {"primaryMonitor",

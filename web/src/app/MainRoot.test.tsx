@@ -101,7 +101,7 @@ describe('start', () => {
     await renderMain();
     clearCalls();
 
-    fireEvent.click(screen.getByRole('button', { name: 'Get started' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Skip for now' }));
 
     await waitFor(() => expect(lastPrepare()).toEqual({ focus: true, width: 980, height: 720 }));
     expect(commandNames()).toContain('check_all_permissions');
@@ -218,7 +218,7 @@ describe('window', () => {
     await renderMain();
     clearCalls();
 
-    fireEvent.click(screen.getByRole('button', { name: 'Hide to menu bar' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Hide to tray' }));
 
     expect(commandNames()).toEqual(['present_presence_bar']);
     await waitFor(() => expect(screen.queryByText('Speak. Command. Keep moving.')).toBeNull());

@@ -2,8 +2,8 @@
 // Escape key, and the view of the current surface while the window is out.
 import { AnimatePresence, motion } from 'motion/react';
 import { useEffect, type ComponentType } from 'react';
-import { DashboardPlaceholder } from '../dashboard/DashboardPlaceholder';
-import { OnboardingPlaceholder } from '../dashboard/OnboardingPlaceholder';
+import { Dashboard } from '../dashboard/Dashboard';
+import { Onboarding } from '../dashboard/Onboarding';
 import { syncWindowToSurface } from '../native/windows';
 import type { Surface } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
@@ -14,7 +14,7 @@ import { SurfaceCard } from './SurfaceCard';
 
 /** The views drawn on the centred card, by surface. */
 const CARD_VIEWS: Partial<Record<Surface, ComponentType>> = {
-  idle: DashboardPlaceholder,
+  idle: Dashboard,
 };
 
 function MainSurfaces({ surface, expanded }: { surface: Surface; expanded: boolean }) {
@@ -38,7 +38,7 @@ function MainSurfaces({ surface, expanded }: { surface: Surface; expanded: boole
             exit={{ opacity: 0, scale: 0.98 }}
             transition={{ duration: 0.2, ease: [0.16, 1, 0.3, 1] }}
           >
-            <OnboardingPlaceholder />
+            <Onboarding />
           </motion.div>
         )}
       </AnimatePresence>

@@ -20,7 +20,7 @@ export function SurfaceCard({ surface, children }: { surface: Surface; children:
       <motion.div
         layout
         transition={{ layout: { type: 'spring', stiffness: 360, damping: 34 } }}
-        className="max-h-full max-w-full overflow-hidden rounded-2xl border border-white/10 bg-[hsl(240_8%_8%/0.9)] shadow-2xl backdrop-blur-xl"
+        className="max-h-full max-w-full overflow-hidden rounded-2xl border border-border bg-card/95 shadow-2xl backdrop-blur-xl"
       >
         <AnimatePresence mode="popLayout" initial={false}>
           <motion.div

@@ -10,6 +10,7 @@ export const invoke = vi.fn(async (_command: string, _args?: Record<string, unkn
 export const windowOp = vi.fn(async (_op: string, _args?: Record<string, unknown>): Promise<unknown> => null);
 export const emitTo = vi.fn(async (_target: string, _event: string, _payload?: unknown) => {});
 export const windowLabel = vi.fn(async () => '');
+export const hostVersion = vi.fn(async () => '0.1.1');
 
 export const listen = vi.fn(async (event: string, handler: Handler) => {
   const set = handlers.get(event) ?? new Set<Handler>();
@@ -31,7 +32,7 @@ export function listenerCount(event: string): number {
 
 /** Forgets the recorded calls; the listeners stay. */
 export function clearCalls(): void {
-  for (const fn of [invoke, windowOp, emitTo, windowLabel, listen]) fn.mockClear();
+  for (const fn of [invoke, windowOp, emitTo, windowLabel, hostVersion, listen]) fn.mockClear();
 }
 
 export function resetFakeHost(): void {

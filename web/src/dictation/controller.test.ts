@@ -138,6 +138,35 @@ test.each([
   expect(store.getState()).toMatchObject({ surface: 'idle', dictationLevel: 0, dictationStage: null });
 });
 
+test.each([
+  ['', 'natural'],
+  ['   ', 'natural'],
+  ['formal', 'formal'],
+])('a default tone of %j reaches the polish as %j', async (tone, sent) => {
+  settings({ polishDictation: true, defaultTone: tone });
+  await dictate();
+  expect(fake.polishTranscript.mock.calls[0][3]).toBe(sent);
+});
+
+test('the final text is kept in the history before it is typed, and stays when typing fails', async () => {
+  const history = (await import('../history/useHistoryStore')).useHistoryStore;
+  fake.insertIntoTarget.mockImplementationOnce(async () => {
+    expect(history.getState().entries.map((entry) => entry.text)).toEqual(['hello world']);
+    throw new Error('no focused control');
+  });
+  await dictate();
+
+  fake.transcribeAudio.mockRejectedValueOnce(new Error('boom'));
+  await dictate();
+  fake.transcribeAudio.mockResolvedValueOnce('second one');
+  await dictate();
+
+  expect(history.getState().entries.map(({ text, appIdentifier }) => [text, appIdentifier])).toEqual([
+    ['second one', '/usr/bin/gedit'],
+    ['hello world', '/usr/bin/gedit'],
+  ]);
+});
+
 test('a dictation language of "auto" sends no language', async () => {
   await dictate();
   expect(fake.transcribeAudio.mock.calls[0][1]).toEqual({ mimeType: 'audio/wav' });

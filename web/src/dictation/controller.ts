@@ -2,11 +2,13 @@
 // had the focus, and reports every failure in the HUD and as a desktop notification.
 
 import { findBuiltinCommand } from '../commands/builtinCommands';
+import { useHistoryStore } from '../history/useHistoryStore';
 import type { CommandRecord } from '../commands/types';
 import { t } from '../locales/i18n';
 import { invoke } from '../native/bridge';
 import { insertIntoTarget } from '../native/insertion';
 import { hideDictationHud, publishDictationState, showDictationHud } from '../native/windows';
+import { effectiveDefaultTone } from '../store/defaultTone';
 import type { DictationStage } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { notify } from '../updates/notify';
@@ -89,7 +91,7 @@ async function transcribe(recording: Recording): Promise<string> {
         text,
         dictionary,
         polishCommand,
-        providers.defaultTone,
+        effectiveDefaultTone(providers.defaultTone),
         recording.targetAppIdentifier,
         !providers.polishDictation,
       );
@@ -108,6 +110,8 @@ async function closeDictation(recorder: DictationRecorder): Promise<string> {
   if (!recording) return '';
   const text = await transcribe(recording);
   if (text === '') throw new DictationError(t('errors.emptyTranscription'));
+  // Kept before the text is typed, so that a failed insertion loses nothing.
+  useHistoryStore.getState().addEntry(text, recording.targetAppIdentifier);
   await hideDictationHud();
   try {
     await insertIntoTarget(text, recording.targetAppIdentifier);

@@ -159,7 +159,7 @@ describe('DictationRecorder', () => {
     audio.getUserMedia.mockRejectedValueOnce(new DOMException('denied', 'NotAllowedError'));
     await expect(new recorderModule.DictationRecorder(vi.fn()).start()).rejects.toMatchObject({
       name: 'DictationError',
-      message: 'Microphone access was denied. Grant microphone permission in Settings.',
+      message: "Microphone access was denied. Allow microphone access in your desktop's settings.",
     });
     expect(audio.contexts).toHaveLength(0);
   });

@@ -66,7 +66,7 @@ Return only the rewritten customer support response.
 
 export const en = {
   app: {
-    hideToMenuBar: 'Hide to menu bar',
+    hideToMenuBar: 'Hide to tray',
     name: 'Parlex',
     quitDuvOdada: 'Quit Parlex',
     showDuvOdada: 'Show Parlex',
@@ -130,6 +130,7 @@ export const en = {
     add: 'Add',
     close: 'Close',
     delete: 'Delete',
+    selectPlaceholder: 'Select…',
   },
   dictation: {
     dismiss: 'Dismiss',
@@ -155,11 +156,11 @@ export const en = {
     dictationFailed: 'Dictation failed.',
     emptyTranscription: 'Transcription completed but returned no text.',
     insertCommandResult: 'Could not insert the command result.',
-    microphoneDenied: 'Microphone access was denied. Grant microphone permission in Settings.',
+    microphoneDenied: "Microphone access was denied. Allow microphone access in your desktop's settings.",
     noAudioCaptured: 'No audio was captured. Check the microphone and try speaking a little longer.',
     noAudioSamples: 'No audio samples were captured.',
     replaceSelection: 'Could not replace the selection.',
-    silentRecording: 'The recording was silent (no microphone signal reached the recorder). Check the input device in System Settings → Sound → Input.',
+    silentRecording: "The recording was silent (no microphone signal reached the recorder). Check the input device in your desktop's sound settings.",
     transcriptionFailed: 'Transcription failed. Please try again.',
   },
   home: {
@@ -168,9 +169,17 @@ export const en = {
     dashboard: 'Dashboard',
     dictateBody: 'Hold the dictation shortcut and speak. Parlex transcribes — and optionally polishes — your words, then types them into whatever app is focused.',
     dictateTitle: 'Dictate anywhere',
+    historyClear: 'Clear history',
+    historyCopied: 'Copied',
+    historyCopy: 'Copy',
+    historyCopyFailed: 'Could not copy. Please try again.',
+    historyEmpty: 'Your last 20 dictations will appear here, so nothing you say is lost.',
+    historyOff: 'Dictation history is off. You can turn it on again on the Privacy page.',
+    historyTitle: 'Recent dictations',
+    historyUnknownApp: 'Unknown app',
     howToUse: 'How to use it',
-    menuBarBody: 'Parlex hides to the menu bar so global shortcuts keep working. Click the bar — or its tray icon — to bring this window back any time.',
-    menuBarTitle: 'Lives in the menu bar',
+    menuBarBody: 'Parlex hides to the tray so global shortcuts keep working. Click the bar at the bottom of the screen — or the tray icon — to bring this window back any time.',
+    menuBarTitle: 'Lives in the tray',
     statCommandsRun: 'Commands run',
     statDictations: 'Dictations',
     statsComingSoon: 'Usage stats are coming soon.',
@@ -212,7 +221,8 @@ export const en = {
     },
   },
   micTest: {
-    errorBlocked: 'Microphone access was blocked. Enable it in System Settings → Privacy & Security → Microphone.',
+    errorBlocked: "Microphone access was blocked. Allow it in your desktop's privacy or sound settings, then test again.",
+    errorDeviceLost: 'The microphone was disconnected during the test. Reconnect it and test again.',
     errorNoDevice: 'Could not open the microphone. Make sure an input device is connected.',
     errorNoWebAudio: 'Web Audio API is unavailable in this webview.',
     idleHint: 'Confirm Parlex can actually hear your mic.',
@@ -259,6 +269,7 @@ export const en = {
   },
   permissions: {
     accessibility: {
+      hint: "The desktop's accessibility service is off or missing. Turn on assistive technologies in your desktop's accessibility settings, then press Grant.",
       title: 'Accessibility',
       why: 'Read selected text and insert results directly into other apps.',
     },
@@ -266,15 +277,18 @@ export const en = {
     grant: 'Grant',
     granted: 'Granted',
     inputMonitoring: {
-      title: 'Input Monitoring',
+      hint: 'Global shortcuts need an X11 session. Choose an X11 session when you log in.',
+      title: 'Global shortcuts',
       why: 'Detect your global hotkeys system-wide.',
     },
-    intro: 'Parlex requests permissions per feature. Revoke any time in System Settings.',
+    intro: "Parlex checks what each feature needs on this desktop. Change it any time in your desktop's settings.",
     microphone: {
+      hint: "No microphone was found. Connect one and choose it as the input device in your desktop's sound settings.",
       title: 'Microphone',
       why: 'Capture your voice for dictation.',
     },
     notifications: {
+      hint: "Press Grant to allow notifications. They also need your desktop's notification service to be turned on.",
       title: 'Notifications',
       why: 'Show command and dictation status when Parlex is in the background.',
     },
@@ -283,6 +297,9 @@ export const en = {
     cloudSync: 'Cloud sync',
     cloudSyncDesc: 'Sync your commands and app settings across devices.',
     description: 'Parlex only acts when you invoke dictation or a command. It does not passively watch your apps or screen.',
+    history: 'Keep dictation history',
+    historyDesc: 'Keep your last 20 dictations on this device so you can copy them again. Turning this off deletes them.',
+    unavailable: 'Not available yet',
   },
   providers: {
     backendNotice: 'Chat and dictation models are managed on the Parlex backend. No API key or model selection is stored on this device.',
@@ -322,7 +339,7 @@ export const en = {
       desc: 'Hold to dictate into the current app.',
       title: 'Dictation',
     },
-    intro: 'Shortcuts work everywhere on your Mac. Click a shortcut and press the keys you want — include a modifier like ⌘, ⌥, ⌃ or ⇧.',
+    intro: 'Shortcuts work everywhere on your desktop. Click a shortcut and press the keys you want — include a modifier like Ctrl, Alt, Super or Shift.',
     pressKeys: 'Press keys',
     record: 'Record shortcut',
     recording: 'Recording…',

@@ -68,7 +68,7 @@ Devuelve solo la respuesta de atención al cliente reescrita.
 
 export const es: LocaleTable = {
   app: {
-    hideToMenuBar: 'Ocultar en la barra de menús',
+    hideToMenuBar: 'Ocultar en la bandeja del sistema',
     name: 'Parlex',
     quitDuvOdada: 'Salir de Parlex',
     showDuvOdada: 'Mostrar Parlex',
@@ -132,6 +132,7 @@ export const es: LocaleTable = {
     add: 'Añadir',
     close: 'Cerrar',
     delete: 'Eliminar',
+    selectPlaceholder: 'Seleccionar…',
   },
   dictation: {
     dismiss: 'Descartar',
@@ -157,11 +158,11 @@ export const es: LocaleTable = {
     dictationFailed: 'Error en el dictado.',
     emptyTranscription: 'La transcripción terminó, pero no devolvió ningún texto.',
     insertCommandResult: 'No se pudo insertar el resultado del comando.',
-    microphoneDenied: 'Se denegó el acceso al micrófono. Concede el permiso del micrófono en Ajustes.',
+    microphoneDenied: 'Se denegó el acceso al micrófono. Permite el acceso al micrófono en la configuración de tu escritorio.',
     noAudioCaptured: 'No se capturó audio. Revisa el micrófono e intenta hablar un poco más.',
     noAudioSamples: 'No se capturaron muestras de audio.',
     replaceSelection: 'No se pudo reemplazar la selección.',
-    silentRecording: 'La grabación estaba en silencio (no llegó ninguna señal del micrófono a la grabadora). Revisa el dispositivo de entrada en Ajustes del Sistema → Sonido → Entrada.',
+    silentRecording: 'La grabación estaba en silencio (no llegó ninguna señal del micrófono a la grabadora). Revisa el dispositivo de entrada en la configuración de sonido de tu escritorio.',
     transcriptionFailed: 'Error en la transcripción. Inténtalo de nuevo.',
   },
   home: {
@@ -170,9 +171,17 @@ export const es: LocaleTable = {
     dashboard: 'Panel',
     dictateBody: 'Mantén pulsado el atajo de dictado y habla. Parlex transcribe tus palabras (y, si quieres, las pule) y luego las escribe en la aplicación que tenga el foco.',
     dictateTitle: 'Dicta en cualquier lugar',
+    historyClear: 'Borrar historial',
+    historyCopied: 'Copiado',
+    historyCopy: 'Copiar',
+    historyCopyFailed: 'No se pudo copiar. Inténtalo de nuevo.',
+    historyEmpty: 'Tus últimos 20 dictados aparecerán aquí, para que no se pierda nada de lo que dices.',
+    historyOff: 'El historial de dictados está desactivado. Puedes volver a activarlo en la página Privacidad.',
+    historyTitle: 'Dictados recientes',
+    historyUnknownApp: 'Aplicación desconocida',
     howToUse: 'Cómo usarlo',
-    menuBarBody: 'Parlex se oculta en la barra de menús para que los atajos globales sigan funcionando. Haz clic en la barra (o en su icono de la bandeja) para volver a abrir esta ventana cuando quieras.',
-    menuBarTitle: 'Vive en la barra de menús',
+    menuBarBody: 'Parlex se oculta en la bandeja del sistema para que los atajos globales sigan funcionando. Haz clic en la barra de la parte inferior de la pantalla (o en el icono de la bandeja) para volver a abrir esta ventana cuando quieras.',
+    menuBarTitle: 'Vive en la bandeja del sistema',
     statCommandsRun: 'Comandos ejecutados',
     statDictations: 'Dictados',
     statsComingSoon: 'Las estadísticas de uso llegarán pronto.',
@@ -214,7 +223,8 @@ export const es: LocaleTable = {
     },
   },
   micTest: {
-    errorBlocked: 'Se bloqueó el acceso al micrófono. Actívalo en Ajustes del Sistema → Privacidad y seguridad → Micrófono.',
+    errorBlocked: 'Se bloqueó el acceso al micrófono. Permítelo en la configuración de privacidad o de sonido de tu escritorio y vuelve a probar.',
+    errorDeviceLost: 'El micrófono se desconectó durante la prueba. Vuelve a conectarlo y prueba otra vez.',
     errorNoDevice: 'No se pudo abrir el micrófono. Asegúrate de que haya un dispositivo de entrada conectado.',
     errorNoWebAudio: 'La API Web Audio no está disponible en esta vista web.',
     idleHint: 'Comprueba que Parlex oye de verdad tu micrófono.',
@@ -261,6 +271,7 @@ export const es: LocaleTable = {
   },
   permissions: {
     accessibility: {
+      hint: 'El servicio de accesibilidad del escritorio está desactivado o no existe. Activa las tecnologías de asistencia en la configuración de accesibilidad de tu escritorio y pulsa Conceder.',
       title: 'Accesibilidad',
       why: 'Leer el texto seleccionado e insertar los resultados directamente en otras aplicaciones.',
     },
@@ -268,15 +279,18 @@ export const es: LocaleTable = {
     grant: 'Conceder',
     granted: 'Concedido',
     inputMonitoring: {
-      title: 'Monitorización de entrada',
+      hint: 'Los atajos globales necesitan una sesión X11. Elige una sesión X11 al iniciar sesión.',
+      title: 'Atajos globales',
       why: 'Detectar tus atajos globales en todo el sistema.',
     },
-    intro: 'Parlex solicita los permisos función por función. Puedes revocarlos cuando quieras en Ajustes del Sistema.',
+    intro: 'Parlex comprueba lo que cada función necesita en este escritorio. Cámbialo cuando quieras en la configuración de tu escritorio.',
     microphone: {
+      hint: 'No se encontró ningún micrófono. Conecta uno y elígelo como dispositivo de entrada en la configuración de sonido de tu escritorio.',
       title: 'Micrófono',
       why: 'Captar tu voz para el dictado.',
     },
     notifications: {
+      hint: 'Pulsa Conceder para permitir las notificaciones. El servicio de notificaciones de tu escritorio también debe estar activado.',
       title: 'Notificaciones',
       why: 'Mostrar el estado de los comandos y dictados cuando Parlex está en segundo plano.',
     },
@@ -285,6 +299,9 @@ export const es: LocaleTable = {
     cloudSync: 'Sincronización en la nube',
     cloudSyncDesc: 'Sincroniza tus comandos y los ajustes de la aplicación entre dispositivos.',
     description: 'Parlex solo actúa cuando inicias un dictado o un comando. No observa de forma pasiva tus aplicaciones ni tu pantalla.',
+    history: 'Guardar el historial de dictados',
+    historyDesc: 'Guarda tus últimos 20 dictados en este equipo para poder copiarlos de nuevo. Al desactivarlo se eliminan.',
+    unavailable: 'Aún no disponible',
   },
   providers: {
     backendNotice: 'Los modelos de chat y de dictado se gestionan en el servidor de Parlex. No se guarda ninguna clave de API ni selección de modelo en este dispositivo.',
@@ -324,7 +341,7 @@ export const es: LocaleTable = {
       desc: 'Mantén pulsado para dictar en la aplicación actual.',
       title: 'Dictado',
     },
-    intro: 'Los atajos funcionan en cualquier lugar de tu Mac. Haz clic en un atajo y pulsa las teclas que quieras; incluye una tecla modificadora como ⌘, ⌥, ⌃ o ⇧.',
+    intro: 'Los atajos funcionan en cualquier lugar de tu escritorio. Haz clic en un atajo y pulsa las teclas que quieras; incluye una tecla modificadora como Ctrl, Alt, Super o Mayús.',
     pressKeys: 'Pulsa las teclas',
     record: 'Grabar atajo',
     recording: 'Grabando…',

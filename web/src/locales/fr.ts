@@ -68,7 +68,7 @@ Renvoyez uniquement la réponse du service client réécrite.
 
 export const fr: LocaleTable = {
   app: {
-    hideToMenuBar: 'Masquer dans la barre de menus',
+    hideToMenuBar: 'Masquer dans la zone de notification',
     name: 'Parlex',
     quitDuvOdada: 'Quitter Parlex',
     showDuvOdada: 'Afficher Parlex',
@@ -132,6 +132,7 @@ export const fr: LocaleTable = {
     add: 'Ajouter',
     close: 'Fermer',
     delete: 'Supprimer',
+    selectPlaceholder: 'Sélectionner…',
   },
   dictation: {
     dismiss: 'Ignorer',
@@ -157,11 +158,11 @@ export const fr: LocaleTable = {
     dictationFailed: 'Échec de la dictée.',
     emptyTranscription: "La transcription s'est terminée mais n'a renvoyé aucun texte.",
     insertCommandResult: "Impossible d'insérer le résultat de la commande.",
-    microphoneDenied: "L'accès au micro a été refusé. Autorisez l'accès au micro dans les Réglages.",
+    microphoneDenied: "L'accès au micro a été refusé. Autorisez l'accès au micro dans les paramètres de votre bureau.",
     noAudioCaptured: "Aucun son n'a été capté. Vérifiez le micro et essayez de parler un peu plus longtemps.",
     noAudioSamples: "Aucun échantillon audio n'a été capté.",
     replaceSelection: 'Impossible de remplacer la sélection.',
-    silentRecording: "L'enregistrement était silencieux (aucun signal du micro n'a atteint l'enregistreur). Vérifiez le périphérique d'entrée dans Réglages Système → Son → Entrée.",
+    silentRecording: "L'enregistrement était silencieux (aucun signal du micro n'a atteint l'enregistreur). Vérifiez le périphérique d'entrée dans les paramètres de son de votre bureau.",
     transcriptionFailed: 'Échec de la transcription. Veuillez réessayer.',
   },
   home: {
@@ -170,9 +171,17 @@ export const fr: LocaleTable = {
     dashboard: 'Tableau de bord',
     dictateBody: "Maintenez le raccourci de dictée et parlez. Parlex transcrit vos paroles, les peaufine si vous le souhaitez, puis les saisit dans l'application active.",
     dictateTitle: 'Dictez partout',
+    historyClear: "Effacer l'historique",
+    historyCopied: 'Copié',
+    historyCopy: 'Copier',
+    historyCopyFailed: 'Impossible de copier. Veuillez réessayer.',
+    historyEmpty: "Vos 20 dernières dictées apparaîtront ici : rien de ce que vous dites n'est perdu.",
+    historyOff: "L'historique des dictées est désactivé. Vous pouvez le réactiver dans la page Confidentialité.",
+    historyTitle: 'Dictées récentes',
+    historyUnknownApp: 'Application inconnue',
     howToUse: "Mode d'emploi",
-    menuBarBody: 'Parlex se masque dans la barre de menus pour que les raccourcis globaux continuent de fonctionner. Cliquez sur la barre, ou sur son icône dans la zone de notification, pour rouvrir cette fenêtre à tout moment.',
-    menuBarTitle: 'Toujours dans la barre de menus',
+    menuBarBody: "Parlex se masque dans la zone de notification pour que les raccourcis globaux continuent de fonctionner. Cliquez sur la barre en bas de l'écran, ou sur l'icône de Parlex, pour rouvrir cette fenêtre à tout moment.",
+    menuBarTitle: 'Toujours dans la zone de notification',
     statCommandsRun: 'Commandes lancées',
     statDictations: 'Dictées',
     statsComingSoon: "Les statistiques d'utilisation arrivent bientôt.",
@@ -214,7 +223,8 @@ export const fr: LocaleTable = {
     },
   },
   micTest: {
-    errorBlocked: "L'accès au micro a été bloqué. Activez-le dans Réglages Système → Confidentialité et sécurité → Micro.",
+    errorBlocked: "L'accès au micro a été bloqué. Autorisez-le dans les paramètres de confidentialité ou de son de votre bureau, puis testez à nouveau.",
+    errorDeviceLost: 'Le micro a été débranché pendant le test. Rebranchez-le et testez à nouveau.',
     errorNoDevice: "Impossible d'ouvrir le micro. Vérifiez qu'un périphérique d'entrée est branché.",
     errorNoWebAudio: "L'API Web Audio n'est pas disponible dans cette vue web.",
     idleHint: 'Vérifiez que Parlex entend bien votre micro.',
@@ -261,6 +271,7 @@ export const fr: LocaleTable = {
   },
   permissions: {
     accessibility: {
+      hint: "Le service d'accessibilité du bureau est désactivé ou absent. Activez les technologies d'assistance dans les paramètres d'accessibilité de votre bureau, puis appuyez sur Autoriser.",
       title: 'Accessibilité',
       why: "Lire le texte sélectionné et insérer les résultats directement dans d'autres applications.",
     },
@@ -268,15 +279,18 @@ export const fr: LocaleTable = {
     grant: 'Autoriser',
     granted: 'Autorisé',
     inputMonitoring: {
-      title: 'Surveillance de la saisie',
+      hint: 'Les raccourcis globaux nécessitent une session X11. Choisissez une session X11 à la connexion.',
+      title: 'Raccourcis globaux',
       why: 'Détecter vos raccourcis globaux dans tout le système.',
     },
-    intro: 'Parlex demande les autorisations fonctionnalité par fonctionnalité. Vous pouvez les révoquer à tout moment dans les Réglages Système.',
+    intro: 'Parlex vérifie ce dont chaque fonctionnalité a besoin sur ce bureau. Modifiez-le à tout moment dans les paramètres de votre bureau.',
     microphone: {
+      hint: "Aucun micro n'a été trouvé. Branchez-en un et choisissez-le comme périphérique d'entrée dans les paramètres de son de votre bureau.",
       title: 'Micro',
       why: 'Capter votre voix pour la dictée.',
     },
     notifications: {
+      hint: 'Appuyez sur Autoriser pour permettre les notifications. Le service de notifications de votre bureau doit aussi être activé.',
       title: 'Notifications',
       why: "Afficher l'état des commandes et des dictées lorsque Parlex est en arrière-plan.",
     },
@@ -285,6 +299,9 @@ export const fr: LocaleTable = {
     cloudSync: 'Synchronisation cloud',
     cloudSyncDesc: "Synchronisez vos commandes et les réglages de l'application entre vos appareils.",
     description: "Parlex n'agit que lorsque vous lancez une dictée ou une commande. Il n'observe jamais passivement vos applications ni votre écran.",
+    history: "Conserver l'historique des dictées",
+    historyDesc: 'Conservez vos 20 dernières dictées sur cet appareil pour pouvoir les copier à nouveau. Désactiver cette option les supprime.',
+    unavailable: 'Pas encore disponible',
   },
   providers: {
     backendNotice: "Les modèles de chat et de dictée sont gérés sur le serveur de Parlex. Aucune clé d'API ni aucun choix de modèle n'est enregistré sur cet appareil.",
@@ -324,7 +341,7 @@ export const fr: LocaleTable = {
       desc: "Maintenez pour dicter dans l'application active.",
       title: 'Dictée',
     },
-    intro: 'Les raccourcis fonctionnent partout sur votre Mac. Cliquez sur un raccourci et appuyez sur les touches voulues, en incluant une touche de modification comme ⌘, ⌥, ⌃ ou ⇧.',
+    intro: 'Les raccourcis fonctionnent partout sur votre bureau. Cliquez sur un raccourci et appuyez sur les touches voulues, en incluant une touche de modification comme Ctrl, Alt, Super ou Maj.',
     pressKeys: 'Appuyez sur les touches',
     record: 'Enregistrer le raccourci',
     recording: 'Enregistrement…',

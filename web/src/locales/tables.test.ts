@@ -58,7 +58,7 @@ describe('localisation tables', () => {
   test.each([
     ['app.showDuvOdada', 'Show Parlex', 'Afficher Parlex', 'Mostrar Parlex'],
     ['app.quitDuvOdada', 'Quit Parlex', 'Quitter Parlex', 'Salir de Parlex'],
-    ['app.hideToMenuBar', 'Hide to menu bar', 'Masquer dans la barre de menus', 'Ocultar en la barra de menús'],
+    ['app.hideToMenuBar', 'Hide to tray', 'Masquer dans la zone de notification', 'Ocultar en la bandeja del sistema'],
     ['language.options.es', 'Spanish', 'Espagnol', 'Español'],
     ['language.selectAria', 'Interface language', "Langue de l'interface", 'Idioma de la interfaz'],
     ['nav.about', 'About', 'À propos', 'Acerca de'],
@@ -73,6 +73,15 @@ describe('localisation tables', () => {
   ])('%s reads as written in all three languages', (key, enText, frText, esText) => {
     expect([english.get(key), translated.fr.get(key), translated.es.get(key)]).toEqual([enText, frText, esText]);
   });
+
+  test.each([['en', english], ...Object.entries(translated)] as const)(
+    "%s names this desktop's places and keys, never another system's",
+    (_lang, table) => {
+      const foreign = /menu bar|barre de menus|barra de menús|System Settings|Réglages Système|dans les Réglages|Ajustes del Sistema|en Ajustes\.|\bMac\b|[⌘⌥⌃⇧]/;
+      const named = [...table].filter(([, text]) => foreign.test(text)).map(([key]) => key);
+      expect(named).toEqual([]);
+    },
+  );
 
   test.each([
     ['providers.emailSignaturePlaceholder', 'Best,\nAlex'],

@@ -8,6 +8,7 @@ interface Signal<A extends unknown[]> {
 
 export interface HostObject {
   label: string;
+  version: string;
   invoke(name: string, argsJson: string, cb: (answerJson: string) => void): void;
   windowOp(op: string, argsJson: string, cb: (answerJson: string) => void): void;
   emitTo(target: string, event: string, payloadJson: string): void;
@@ -86,4 +87,9 @@ export async function windowLabel(): Promise<string> {
   } catch {
     return '';
   }
+}
+
+/** The program's version, as the host reports it. */
+export async function hostVersion(): Promise<string> {
+  return (await host()).version;
 }

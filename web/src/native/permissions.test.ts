@@ -11,6 +11,22 @@ function installNotifications(state: NotificationPermission, answer: Notificatio
   return requestPermission;
 }
 
+function installDevices(kinds: MediaDeviceKind[] | Error) {
+  const enumerateDevices = vi.fn(async () => {
+    if (kinds instanceof Error) throw kinds;
+    return kinds.map((kind) => ({ kind }));
+  });
+  vi.stubGlobal('navigator', { ...navigator, mediaDevices: { enumerateDevices } });
+}
+
+/** The host's answers: the map for check all, one status per kind for check and request. */
+function hostAnswers(statuses: Record<string, string>) {
+  native.mockImplementation(async (command, args) => {
+    if (command === 'check_all_permissions') return statuses;
+    return statuses[(args as { kind: string }).kind];
+  });
+}
+
 const ALL_GRANTED = {
   accessibility: 'granted',
   input_monitoring: 'granted',
@@ -20,24 +36,39 @@ const ALL_GRANTED = {
 
 beforeEach(() => {
   native.mockReset();
+  installDevices(['audioinput', 'audiooutput']);
 });
 
 afterEach(() => vi.unstubAllGlobals());
 
 describe('checkAllPermissions', () => {
   test.each([
-    ['granted', 'granted'],
-    ['default', 'not_determined'],
-    ['denied', 'not_determined'],
-  ] as const)('notification state %s shows as %s, other kinds from the host', async (state, status) => {
-    installNotifications(state);
-    native.mockResolvedValue(ALL_GRANTED);
+    ['granted', 'granted', 'granted'],
+    ['granted', 'not_determined', 'not_determined'],
+    ['default', 'granted', 'not_determined'],
+    ['denied', 'granted', 'not_determined'],
+  ] as const)(
+    'page notification state %s with the host service %s shows as %s',
+    async (state, service, status) => {
+      installNotifications(state);
+      hostAnswers({ ...ALL_GRANTED, notifications: service });
+      await expect(checkAllPermissions()).resolves.toEqual({ ...ALL_GRANTED, notifications: status });
+    },
+  );
 
-    await expect(checkAllPermissions()).resolves.toEqual({ ...ALL_GRANTED, notifications: status });
-    expect(native).toHaveBeenCalledWith('check_all_permissions');
+  test.each([
+    ['a capture device', ['audioinput'], 'granted', 'granted'],
+    ['only outputs', ['audiooutput', 'videoinput'], 'granted', 'not_determined'],
+    ['a failed device look', new Error('gone'), 'granted', 'not_determined'],
+    ['capture refused by the host', ['audioinput'], 'not_determined', 'not_determined'],
+  ] as const)('microphone with %s shows as %s', async (_name, devices, host, status) => {
+    installNotifications('granted');
+    installDevices(devices instanceof Error ? devices : [...devices]);
+    hostAnswers({ ...ALL_GRANTED, microphone: host });
+    expect((await checkAllPermissions()).microphone).toBe(status);
   });
 
-  test('a failed native check rejects', async () => {
+  test('a failed host check rejects', async () => {
     installNotifications('granted');
     native.mockRejectedValue(new Error('bridge down'));
     await expect(checkAllPermissions()).rejects.toThrow('bridge down');
@@ -45,7 +76,7 @@ describe('checkAllPermissions', () => {
 
   test('a failed notification question rejects', async () => {
     vi.stubGlobal('Notification', undefined);
-    native.mockResolvedValue(ALL_GRANTED);
+    hostAnswers(ALL_GRANTED);
     await expect(checkAllPermissions()).rejects.toBeInstanceOf(Error);
   });
 });
@@ -53,17 +84,30 @@ describe('checkAllPermissions', () => {
 describe('checkPermission', () => {
   test('asks the host for an operating-system kind', async () => {
     native.mockResolvedValue('granted');
-    await expect(checkPermission('microphone')).resolves.toBe('granted');
-    expect(native).toHaveBeenCalledWith('check_permission', { kind: 'microphone' });
+    await expect(checkPermission('accessibility')).resolves.toBe('granted');
+    expect(native).toHaveBeenCalledWith('check_permission', { kind: 'accessibility' });
   });
 
-  test('answers notifications from the page without the host', async () => {
+  test('the microphone needs a capture device as well', async () => {
+    native.mockResolvedValue('granted');
+    installDevices([]);
+    await expect(checkPermission('microphone')).resolves.toBe('not_determined');
+  });
+
+  test('notifications not allowed by the page are not determined without asking the host', async () => {
     installNotifications('denied');
     await expect(checkPermission('notifications')).resolves.toBe('not_determined');
     expect(native).not.toHaveBeenCalled();
   });
 
-  test('passes a native failure on', async () => {
+  test('notifications allowed by the page need the desktop service', async () => {
+    installNotifications('granted');
+    native.mockResolvedValue('not_determined');
+    await expect(checkPermission('notifications')).resolves.toBe('not_determined');
+    expect(native).toHaveBeenCalledWith('check_permission', { kind: 'notifications' });
+  });
+
+  test('passes a host failure on', async () => {
     native.mockRejectedValue(new Error('bridge down'));
     await expect(checkPermission('accessibility')).rejects.toThrow('bridge down');
   });
@@ -73,19 +117,35 @@ describe('requestPermission', () => {
   test.each([
     ['answered', 'granted', () => native.mockResolvedValue('granted')],
     ['rejected', 'denied', () => native.mockRejectedValue(new Error('bridge down'))],
-  ])('a native request %s gives %s', async (_name, status, answer) => {
+  ])('a host request %s gives %s', async (_name, status, answer) => {
     answer();
     await expect(requestPermission('accessibility')).resolves.toBe(status);
     expect(native).toHaveBeenCalledWith('request_permission', { kind: 'accessibility' });
   });
 
+  test('a microphone request without a capture device is not determined', async () => {
+    native.mockResolvedValue('granted');
+    installDevices(['audiooutput']);
+    await expect(requestPermission('microphone')).resolves.toBe('not_determined');
+  });
+
   test.each([
-    ['default', 'granted', 'granted'],
-    ['denied', 'denied', 'denied'],
-    ['default', 'default', 'not_determined'],
-  ] as const)('notifications with state %s and answer %s give %s', async (state, answer, status) => {
-    installNotifications(state, answer);
-    await expect(requestPermission('notifications')).resolves.toBe(status);
-    expect(native).not.toHaveBeenCalled();
+    ['default', 'granted', 'granted', 'granted'],
+    ['default', 'granted', 'not_determined', 'not_determined'],
+    ['denied', 'denied', 'granted', 'denied'],
+    ['default', 'default', 'granted', 'not_determined'],
+  ] as const)(
+    'notifications with state %s, answer %s and the service %s give %s',
+    async (state, answer, service, status) => {
+      installNotifications(state, answer);
+      native.mockResolvedValue(service);
+      await expect(requestPermission('notifications')).resolves.toBe(status);
+    },
+  );
+
+  test('a failed service question after an allowed notification request gives denied', async () => {
+    installNotifications('granted');
+    native.mockRejectedValue(new Error('bridge down'));
+    await expect(requestPermission('notifications')).resolves.toBe('denied');
   });
 });

@@ -132,3 +132,8 @@ export function publishDictationState(): Promise<void> {
     error: dictationError,
   });
 }
+
+/** Lets the user move the main window with the pointer that is pressed now. */
+export function startWindowDrag(): Promise<void> {
+  return guarded('startWindowDrag', () => windowOp('startDragging'));
+}

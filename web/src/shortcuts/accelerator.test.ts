@@ -18,14 +18,16 @@ describe('Fn spellings', () => {
 
 describe('display form', () => {
   test.each([
-    ['CmdOrCtrl+Shift+Space', '⌘⇧Space'],
-    ['Ctrl+Alt+Shift+K', '⌃⌥⇧K'],
-    ['Cmd+Super+Meta+Control+Option+F8', '⌘⌘⌘⌃⌥F8'],
-    ['Shift+ArrowUp', '⇧↑'],
-    ['ArrowDown+ArrowLeft+ArrowRight', '↓←→'],
+    ['CmdOrCtrl+Shift+Space', 'Ctrl+Shift+Space'],
+    ['Ctrl+Alt+Shift+K', 'Ctrl+Alt+Shift+K'],
+    ['Cmd+Meta+Control+Option+F8', 'Super+Super+Ctrl+Alt+F8'],
+    ['super+alt+k', 'Super+Alt+k'],
+    ['Shift+ArrowUp', 'Shift+Up'],
+    ['ArrowDown+ArrowLeft+ArrowRight', 'Down+Left+Right'],
     ['Fn', 'Fn'],
-    ['CmdOrCtrl+/', '⌘/'],
-    ['shift+k', 'shiftk'],
+    ['CmdOrCtrl+/', 'Ctrl+/'],
+    ['Ctrl++', 'Ctrl++'],
+    ['+', '+'],
     ['', ''],
   ])('%j shows as %j', (accelerator, shown) => {
     expect(formatAccelerator(accelerator)).toBe(shown);

@@ -53,10 +53,15 @@ type Loose = Record<string, unknown>;
 const isRecord = (value: unknown): value is Loose =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
 
+/** The saved value when it has the type the setting needs; otherwise (missing, null, another type) the default. */
+function ofType<T extends string | boolean>(value: unknown, type: 'string' | 'boolean', fallback: T): T {
+  return typeof value === type ? (value as T) : fallback;
+}
+
 /**
  * The members that saved settings replace. Each is taken only when saved, and only in a usable shape:
- * lists and booleans of another type are dropped, languages are normalised, missing provider and privacy
- * members take their defaults.
+ * lists and booleans of another type are dropped, languages are normalised, provider and privacy members
+ * that are missing or of another type take their defaults.
  */
 export function mergeSavedSettings(saved: unknown): Partial<SettingsData> {
   if (!isRecord(saved)) return {};
@@ -64,15 +69,15 @@ export function mergeSavedSettings(saved: unknown): Partial<SettingsData> {
 
   if (Array.isArray(saved.hotkeys)) merged.hotkeys = normalizeRestoredHotkeys(saved.hotkeys);
   if (isRecord(saved.privacy)) {
-    merged.privacy = { cloudSyncEnabled: (saved.privacy.cloudSyncEnabled as boolean | null | undefined) ?? false };
+    merged.privacy = { cloudSyncEnabled: ofType(saved.privacy.cloudSyncEnabled, 'boolean', false) };
   }
   if (isRecord(saved.providers)) {
     const providers = saved.providers;
     merged.providers = {
       language: normalizeDictationLanguage(providers.language),
-      defaultTone: (providers.defaultTone as string | null | undefined) ?? 'natural',
-      polishDictation: (providers.polishDictation as boolean | null | undefined) ?? true,
-      emailSignature: (providers.emailSignature as string | null | undefined) ?? '',
+      defaultTone: ofType(providers.defaultTone, 'string', 'natural'),
+      polishDictation: ofType(providers.polishDictation, 'boolean', true),
+      emailSignature: ofType(providers.emailSignature, 'string', ''),
     };
   }
   if (saved.uiLanguage !== undefined && saved.uiLanguage !== null && saved.uiLanguage !== '') {

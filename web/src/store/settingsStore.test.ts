@@ -108,6 +108,11 @@ describe('restoring', () => {
       { providers: { language: 'de', defaultTone: '', polishDictation: false, emailSignature: 'Bob' } },
       { providers: { language: 'de', defaultTone: '', polishDictation: false, emailSignature: 'Bob' } },
     ],
+    [
+      'providers and privacy members of another type take their defaults',
+      { providers: { defaultTone: 12, polishDictation: 'yes', emailSignature: ['Bob'] }, privacy: { cloudSyncEnabled: 'on' } },
+      { providers: DEFAULT_PROVIDERS, privacy: { cloudSyncEnabled: false } },
+    ],
     ['providers that are not an object are ignored', { providers: 'fast' }, { providers: DEFAULT_PROVIDERS }],
     ['privacy without member', { privacy: {} }, { privacy: { cloudSyncEnabled: false } }],
     ['privacy with member', { privacy: { cloudSyncEnabled: true } }, { privacy: { cloudSyncEnabled: true } }],

@@ -1,0 +1,80 @@
+// The first-run welcome: the permissions the features need, each with a way to grant it, and the
+// way on to the dashboard once the required ones are granted (or skipped for now).
+import { Check, ChevronRight } from 'lucide-react';
+import { useTranslation } from '../locales/i18n';
+import { useSettingsStore } from '../store/useSettingsStore';
+import { Button } from '../ui/Button';
+import { cn } from '../ui/cn';
+import { PERMISSION_LIST, grantPermission, requiredGranted, statusOf } from './permissionList';
+import { ProductMark } from './ProductMark';
+
+export function Onboarding() {
+  const { t } = useTranslation();
+  const permissions = useSettingsStore((s) => s.permissions);
+  const finish = () => {
+    const { setOnboarded, setSurface } = useSettingsStore.getState();
+    setSurface('idle');
+    setOnboarded(true);
+  };
+
+  return (
+    <div className="flex h-full items-center justify-center p-6">
+      <section
+        aria-label={t('onboarding.title')}
+        className="max-h-full w-full max-w-lg overflow-y-auto rounded-2xl border border-border bg-card/95 p-6 text-card-foreground shadow-2xl backdrop-blur-xl"
+      >
+        <div className="mb-5 flex items-center gap-3">
+          <ProductMark large />
+          <div className="min-w-0">
+            <h1 className="text-lg font-semibold tracking-tight">{t('onboarding.title')}</h1>
+            <p className="text-xs leading-relaxed text-muted-foreground">{t('onboarding.subtitle')}</p>
+          </div>
+        </div>
+        <ul className="space-y-2">
+          {PERMISSION_LIST.map(({ kind, keys, required }) => {
+            const status = statusOf(permissions, kind);
+            const title = t(`${keys}.title`);
+            return (
+              <li key={kind} aria-label={title} className="flex items-center justify-between gap-4 rounded-lg border border-border p-3">
+                <div className="min-w-0 space-y-1">
+                  <div className="flex flex-wrap items-center gap-2">
+                    <p className="text-sm font-medium">{title}</p>
+                    <span
+                      className={cn(
+                        'rounded bg-muted px-1.5 py-0.5 text-[10px] font-medium uppercase tracking-wider',
+                        required ? 'text-muted-foreground' : 'text-muted-foreground/60',
+                      )}
+                    >
+                      {required ? t('onboarding.required') : t('onboarding.optional')}
+                    </span>
+                  </div>
+                  <p className="text-xs text-muted-foreground">{t(`${keys}.why`)}</p>
+                  {status !== 'granted' && <p className="text-[11px] leading-snug text-muted-foreground/70">{t(`${keys}.hint`)}</p>}
+                </div>
+                {status === 'granted' ? (
+                  <span className="flex shrink-0 items-center gap-1.5 text-xs font-medium text-primary">
+                    <Check size={14} aria-hidden />
+                    {t('onboarding.granted')}
+                  </span>
+                ) : (
+                  <Button variant="secondary" size="sm" onClick={() => void grantPermission(kind)}>
+                    {t('onboarding.grant')}
+                  </Button>
+                )}
+              </li>
+            );
+          })}
+        </ul>
+        <div className="mt-6 flex items-center justify-between gap-4">
+          <Button variant="ghost" size="sm" onClick={finish}>
+            {t('onboarding.skipForNow')}
+          </Button>
+          <Button disabled={!requiredGranted(permissions)} onClick={finish}>
+            {t('onboarding.getStarted')}
+            <ChevronRight size={16} aria-hidden />
+          </Button>
+        </div>
+      </section>
+    </div>
+  );
+}
