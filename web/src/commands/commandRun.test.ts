@@ -228,3 +228,16 @@ test('Re-run takes the first input and application again, whatever is selected n
   expect(second[0].messages[1].content).toBe('<selected_text>\nteh text\n</selected_text>');
   expect(state().run).toMatchObject({ input: 'teh text', appIdentifier: '/usr/bin/gedit', streaming: true });
 });
+
+test('the request goes out at once; an answer before the pill is on screen is delivered after it', async () => {
+  const flow = run.runCommand(withMode('replace'));
+  await vi.advanceTimersByTimeAsync(0);
+  expect(requestCompletion).toHaveBeenCalledTimes(1);
+  fake.answers[0].resolve({ text: 'fast' });
+  await vi.advanceTimersByTimeAsync(100);
+  expect(commandNames()).not.toContain('replace_selected_text');
+
+  await settle();
+  await flow;
+  expect(flowCommands()).toEqual(['present_command_hud', 'activate_app', 'replace_selected_text', 'present_presence_bar']);
+});

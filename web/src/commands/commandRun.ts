@@ -76,7 +76,8 @@ async function showProgress(token: number, command: CommandRecord): Promise<void
   if (token === latestToken) store().setCommandHudReady(true);
 }
 
-async function completeRun(token: number, selection: PendingSelection, command: CommandRecord): Promise<void> {
+/** The request of a run, sent the moment the run starts. */
+function requestAnswer(selection: PendingSelection, command: CommandRecord): Promise<string> {
   const { providers } = store();
   const messages = commandMessages({
     command,
@@ -87,10 +88,13 @@ async function completeRun(token: number, selection: PendingSelection, command: 
     emailSignature: providers.emailSignature,
     userLanguage: languagePromptName('auto', 'en'),
   });
+  return requestCompletion({ messages, temperature: RUN_TEMPERATURE }).then(answerText);
+}
+
+async function completeRun(token: number, answer: Promise<string>, command: CommandRecord): Promise<void> {
   let output: string;
   try {
-    const answer = answerText(await requestCompletion({ messages, temperature: RUN_TEMPERATURE }));
-    output = finishAnswer(command.id, answer, store().providers.emailSignature);
+    output = finishAnswer(command.id, await answer, store().providers.emailSignature);
   } catch (failure) {
     if (token !== latestToken) return;
     const message = failureMessage(failure, 'errors.commandRun');
@@ -142,9 +146,13 @@ export async function runCommand(command: CommandRecord): Promise<void> {
       appIdentifier: selection.appIdentifier,
       streaming: true,
     });
+    // The request goes out while the progress shows; its answer is taken only once the progress is
+    // on screen, so a fast answer is never delivered before the pill has taken and given back the focus.
+    const answer = requestAnswer(selection, command);
+    answer.catch(() => undefined);
     await showProgress(token, command);
     if (token !== latestToken) return;
-    await completeRun(token, selection, command);
+    await completeRun(token, answer, command);
   } finally {
     if (activeToken === token) activeToken = null;
   }
