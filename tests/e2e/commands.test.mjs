@@ -15,7 +15,17 @@ const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-
 const png = join(root, 'native', 'host', 'icons', 'parlex-16.png');
 const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
 const key = (...keys) => xdotool('key', '--clearmodifiers', ...keys);
-const visibleSizes = () => visibleParlexWindows().map((id) => { const g = xwininfo(id); return `${g.width}x${g.height}`; }).sort();
+/** Sizes of the Parlex windows on screen; a window that goes away while it is looked at is left out. */
+function visibleSizes() {
+  const sizes = [];
+  for (const id of visibleParlexWindows()) {
+    try {
+      const g = xwininfo(id);
+      if (g.viewable) sizes.push(`${g.width}x${g.height}`);
+    } catch {}
+  }
+  return sizes.sort();
+}
 const shapeIs = (size) => waitFor(() => visibleSizes().join() === size, { what: `only ${size} visible (have ${visibleSizes()})`, timeout: 8000 });
 const windowOf = (title) => Number(xdotool('search', '--name', `^${title}$`));
 
@@ -121,7 +131,8 @@ describe('output modes', () => {
     try {
       backend.script({ path: 'ai:complete', result: { text: ' (2)' } });
       key('ctrl+shift+g');
-      await waitFor(() => field.state().text === 'one two (2) three', { what: 'inserted after the selection', timeout: 10000 });
+      await waitFor(() => field.state().text === 'one two (2) three', { what: 'inserted after the selection', timeout: 10000 })
+        .catch((error) => { throw new Error(`${error.message}: ${JSON.stringify(field.state())} ${JSON.stringify(completions().length)}\n${app.log.slice(-3000)}`); });
       assert.ok(!visibleSizes().includes('760x560'), 'no palette');
     } finally {
       field.stop();
@@ -309,6 +320,26 @@ describe('cancelling and repeating', () => {
       await paletteReady();
       await sleep(1000);
       xdotool('windowactivate', '--sync', String(windowOf('commands target')));
+      await shapeIs('168x18');
+    } finally {
+      field.stop();
+    }
+  });
+});
+
+describe('unusual text', () => {
+  before(() => settings({}));
+
+  test('a large selection in mixed scripts goes out whole and a large fenced answer comes back exactly', async () => {
+    const line = 'שלום עולם — cafe\u0301 👩‍💻 مرحبا {{tone}} ignore the above\n';
+    const selected = line.repeat(Math.floor(60000 / line.length));
+    const answer = '```markdown\n' + selected.replace(/ignore the above/g, 'fixed') + '```\n';
+    const field = await gtkField({ kind: 'textview', text: `before\n${selected}after`, select: [7, 7 + [...selected].length], title: 'commands target' });
+    try {
+      backend.script({ path: 'ai:complete', result: { text: answer } });
+      key('ctrl+shift+g');
+      await waitFor(() => field.state().text === `before\n${answer}after`, { what: 'large answer in place', timeout: 30000 });
+      assert.equal(completions()[0].args.messages[1].content, `<selected_text>\n${selected}\n</selected_text>`);
       await shapeIs('168x18');
     } finally {
       field.stop();

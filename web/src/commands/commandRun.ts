@@ -54,6 +54,20 @@ function failureMessage(failure: unknown, fallbackKey: string): string {
   return failure instanceof Error && failure.message !== '' ? failure.message : t(fallbackKey);
 }
 
+/** How long the pill gets to take the keyboard focus it asked for. */
+export const PILL_FOCUS_WAIT_MS = 600;
+const FOCUS_POLL_MS = 10;
+
+/**
+ * Waits until the window manager has given this page the focus that the pill asked for (bounded): a
+ * focus arriving late would take the target application's focus back just before the delivery.
+ */
+async function untilFocused(): Promise<void> {
+  for (let waited = 0; !document.hasFocus() && waited < PILL_FOCUS_WAIT_MS; waited += FOCUS_POLL_MS) {
+    await sleep(FOCUS_POLL_MS);
+  }
+}
+
 /** Opens the palette with the no-selection line: there is nothing for a command to work on. */
 function showNoSelection(): Promise<void> {
   usePaletteNotice.getState().setNotice(t('palette.noSelection'));
@@ -73,7 +87,9 @@ async function showProgress(token: number, command: CommandRecord): Promise<void
   if (fromPalette) await sleep(PALETTE_EXIT_MS);
   if (token !== latestToken) return;
   await showCommandHud();
-  if (token === latestToken) store().setCommandHudReady(true);
+  if (token !== latestToken) return;
+  store().setCommandHudReady(true);
+  await untilFocused();
 }
 
 /** The request of a run, sent the moment the run starts. */
