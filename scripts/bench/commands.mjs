@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Command timings with the real binary, a GTK field with a selection and the fake AI backend
-// answering at once. Prints medians over several runs:
+// answering after 600 ms, once the progress pill is up, as a real backend does. Prints medians over
+// several runs:
 //   palette shortcut → palette on screen with the focus in its search field
 //   Enter on a command → its request reaches the backend
 //   answer sent by the backend → selection replaced in the field
@@ -32,7 +33,7 @@ const toRequest = [];
 const toReplaced = [];
 for (let i = 0; i < runs; i++) {
   backend.reset();
-  backend.script({ path: 'ai:complete', result: { text: `fixed ${i}` } });
+  backend.script({ path: 'ai:complete', result: { text: `fixed ${i}` }, delayMs: 600 });
   const field = await gtkField({ text: `text ${i} to fix`, select: [0, `text ${i} to fix`.length], title: 'bench target' });
   try {
     const pressedAt = Date.now();
