@@ -368,4 +368,16 @@ describe('an application Parlex reads through the clipboard', () => {
       owner.stop();
     }
   });
+
+  test('insert after a selection the accessibility layer cannot see', async () => {
+    await settings({ builtinOverrides: { 'builtin.fix_grammar': { outputMode: 'insert' } } });
+    const field = await fieldWith('one two three', 'two', { accessible: false });
+    try {
+      backend.script({ path: 'ai:complete', result: { text: ' (2)' } });
+      key('ctrl+shift+g');
+      await waitFor(() => field.state().text === 'one two (2) three', { what: 'inserted after the selection', timeout: 10000 });
+    } finally {
+      field.stop();
+    }
+  });
 });
