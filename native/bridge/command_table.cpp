@@ -57,7 +57,10 @@ bool hasType(const QJsonValue& value, ArgType type) {
 
 const std::vector<CommandSpec>& commandTable() {
     static const std::vector<CommandSpec> table = {
-        {"insert_text", {{"text", ArgType::String, kRequired}, {"strategy", ArgType::String, kRequired}}},
+        {"insert_text",
+         {{"text", ArgType::String, kRequired},
+          {"strategy", ArgType::String, kRequired},
+          {"afterSelection", ArgType::Boolean, kOptional}}},
         {"replace_selected_text",
          {{"text", ArgType::String, kRequired}, {"strategy", ArgType::String, kRequired}}},
         {"write_clipboard", {{"text", ArgType::String, kRequired}}},

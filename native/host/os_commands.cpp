@@ -61,12 +61,16 @@ void OsCommands::registerCommands(bridge::CommandBridge& bridge) {
     os::Platform& platform = services_->platform;
     os::Desktop& desktop = services_->desktop;
 
-    const auto insert = [&platform](const CheckedArgs& args) {
+    bridge.handle("insert_text", [&platform](const CheckedArgs& args) {
+        const auto placement = args.value("afterSelection").toBool() ? os::Placement::AfterSelection
+                                                                     : os::Placement::AtSelection;
+        os::insertText(platform, utf8(args.value("text")), utf8(args.value("strategy")), placement);
+        return Outcome::null();
+    });
+    bridge.handle("replace_selected_text", [&platform](const CheckedArgs& args) {
         os::insertText(platform, utf8(args.value("text")), utf8(args.value("strategy")));
         return Outcome::null();
-    };
-    bridge.handle("insert_text", insert);
-    bridge.handle("replace_selected_text", insert);
+    });
 
     bridge.handle("write_clipboard", [&platform](const CheckedArgs& args) {
         os::clipboardWriteText(platform, utf8(args.value("text")));

@@ -22,16 +22,14 @@ bool pasteViaClipboard(Platform& platform, const std::string& text, Chord chord,
 
     const bool ready = std::all_of(selections.begin(), selections.end(),
                                    [&](Selection selection) { return clipboard.ownsSelection(selection); });
-    if (ready) {
-        platform.keyboard.sendChord(chord);
-        platform.clock.sleepMs(kPasteCompletionMs);
-    }
+    const bool sent = ready && platform.keyboard.sendChord(chord);
+    if (sent) platform.clock.sleepMs(kPasteCompletionMs);
     for (std::size_t i = 0; i < selections.size(); ++i) {
         if (saved[i].present && clipboard.ownsSelection(selections[i])) {
             clipboard.restore(selections[i], saved[i]);
         }
     }
-    return ready;
+    return sent;
 }
 
 }  // namespace parlex::os

@@ -26,6 +26,7 @@ void clipboardWriteText(Platform& platform, const std::string& text);
 // A selection that had no owner keeps `text`.
 // Returns false, and sends no chord, when by the time the chord is due we do not hold every
 // selection (the write failed, or another program took one): the chord would paste something else.
+// Also false when the chord was not sent because the user kept a key down.
 bool pasteViaClipboard(Platform& platform, const std::string& text, Chord chord = kPasteChord,
                        const std::vector<Selection>& selections = {Selection::Clipboard});
 

@@ -1,5 +1,7 @@
 #include "insertion.h"
 
+#include <algorithm>
+
 #include "accessible_insert.h"
 #include "clipboard_paste.h"
 #include "terminals.h"
@@ -36,9 +38,28 @@ AccessibleWrite writeThroughAccessibility(Platform& platform, const std::string&
     return field ? writeAtCaret(*field, text) : AccessibleWrite::Untouched;
 }
 
+constexpr Chord kCaretRight{Modifier::None, ChordKey::Right};
+
+// Moves the caret to the end of the focused control's selection. The accessibility layer does it
+// where it tells the selection; a control it does not reach gets the Right key, which collapses a
+// selection to its end in text controls. A terminal's paste never overwrites its selection, and a
+// key there would go to the program running in it: it gets nothing.
+void collapseSelectionToEnd(Platform& platform) {
+    if (foregroundIsTerminal(platform)) return;
+    if (const auto field = platform.accessibility.focusedTextField()) {
+        const auto selection = field->selection();
+        if (!selection || selection->first == selection->second) return;
+        field->setCaret(std::max(selection->first, selection->second));
+        const auto after = field->selection();
+        if (!after || after->first == after->second) return;
+    }
+    platform.keyboard.sendChord(kCaretRight);
+}
+
 }  // namespace
 
-void insertText(Platform& platform, const std::string& text, std::string_view strategy) {
+void insertText(Platform& platform, const std::string& text, std::string_view strategy, Placement placement) {
+    if (placement == Placement::AfterSelection) collapseSelectionToEnd(platform);
     switch (strategyOf(strategy)) {
         case Strategy::Accessibility:
             writeThroughAccessibility(platform, text);

@@ -16,6 +16,13 @@ namespace parlex::os {
 // The accessibility write inserts at the caret, replacing the selection when there is one. A paste
 // into a terminal is Shift+Insert with the text on both CLIPBOARD and PRIMARY; elsewhere Ctrl+V.
 // The user's selections are restored after a paste. Nothing is reported: insertion never fails.
-void insertText(Platform& platform, const std::string& text, std::string_view strategy);
+//
+// Where the text goes relative to an active selection in the target.
+enum class Placement {
+    AtSelection,     // the text replaces the selection (a paste or a typed key does the same)
+    AfterSelection,  // the selection is first collapsed to its end, so the text follows it
+};
+void insertText(Platform& platform, const std::string& text, std::string_view strategy,
+                Placement placement = Placement::AtSelection);
 
 }  // namespace parlex::os

@@ -14,7 +14,7 @@ constexpr bool has(Modifier set, Modifier m) {
 }
 
 // The keys that chords are made of.
-enum class ChordKey { V, C, Insert };
+enum class ChordKey { V, C, Insert, Right };
 
 struct Chord {
     Modifier modifiers;
@@ -29,9 +29,12 @@ public:
 
     // Modifiers the user physically holds right now.
     virtual Modifier heldModifiers() = 0;
-    // Sends the chord to the focused window. Modifiers still held by the user that are not part of
-    // the chord are released for the chord so they do not combine with it.
-    virtual void sendChord(const Chord& chord) = 0;
+    // Sends the chord to the focused window once the user has let go of every other key: while the
+    // key of a global shortcut is down, the keyboard belongs to the program that grabbed it and a
+    // chord would never reach the focused window. False, with nothing sent, when a key is still
+    // held after a bounded wait. Modifiers still held by the user that are not part of the chord are
+    // released for the chord so they do not combine with it.
+    virtual bool sendChord(const Chord& chord) = 0;
     // Types `text` (UTF-8, any script) as synthetic key input into the focused window.
     virtual void typeText(const std::string& text) = 0;
 };

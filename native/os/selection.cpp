@@ -25,7 +25,7 @@ SelectedText copiedSelection(Platform& platform) {
     Clipboard& clipboard = platform.clipboard;
     const ClipboardContents saved = clipboard.snapshot(Selection::Clipboard);
     const auto before = clipboard.changeCount(Selection::Clipboard);
-    platform.keyboard.sendChord(kCopyChord);
+    if (!platform.keyboard.sendChord(kCopyChord)) return fromClipboard("");
     // Without a new owner, the copy put nothing there: what the clipboard holds is the user's own.
     if (!clipboard.waitForChange(Selection::Clipboard, before, kCopyWaitMs)) return fromClipboard("");
     std::string copied = clipboard.readText(Selection::Clipboard).value_or("");

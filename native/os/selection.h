@@ -16,7 +16,8 @@ struct SelectedText {
 // Reads the focused control's first selected range through the accessibility layer. Failing that:
 // in a terminal, the terminal's own PRIMARY selection (a copy chord would interrupt the program);
 // elsewhere a copy chord, taking only text that the copy itself put on the clipboard, with every
-// format of the user's clipboard restored afterwards.
+// format of the user's clipboard restored afterwards. The chord waits for the user to let go of the
+// shortcut's keys; when they stay down, nothing is copied and the text is empty.
 SelectedText getSelectedText(Platform& platform);
 
 }  // namespace parlex::os

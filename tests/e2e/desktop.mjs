@@ -7,8 +7,8 @@ import { root, waitFor } from './harness.mjs';
 
 const fixtures = join(root, 'tests', 'fixtures');
 
-function started(command, args) {
-  const proc = spawn(command, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+function started(command, args, env = {}) {
+  const proc = spawn(command, args, { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, ...env } });
   let out = '';
   proc.stdout.on('data', (d) => (out += d));
   return {
@@ -19,20 +19,30 @@ function started(command, args) {
   };
 }
 
-/** A GTK window with one text field; `state()` reads its text, caret and selection. */
-export async function gtkField({ kind = 'entry', text = '', select, readonly = false, title = 'gtk field' } = {}) {
+/**
+ * A GTK window with one text field; `state()` reads its text, caret and selection. With
+ * `accessible: false` the field stays off the accessibility bus, as in toolkits Parlex cannot read
+ * that way.
+ */
+export async function gtkField({ kind = 'entry', text = '', select, readonly = false, title = 'gtk field', accessible = true } = {}) {
   const file = join(mkdtempSync(join(tmpdir(), 'field-')), 'state');
   const args = [join(fixtures, 'targets', 'gtk_field.py'), '--kind', kind, '--text', text, '--title', title, '--state', file];
   if (select) args.push('--select', String(select[0]), String(select[1]));
   if (readonly) args.push('--readonly');
-  const app = started('/usr/bin/python3', args);
+  const app = started('/usr/bin/python3', args, accessible ? {} : { NO_AT_BRIDGE: '1' });
   await app.waitFor('ready');
   return {
     ...app,
     state() {
       const content = readFileSync(file, 'utf8');
       const split = content.indexOf('\n\n');
-      return { text: content.slice(split + 2) };
+      const header = content.slice(0, split);
+      const selection = header.match(/^selection (\d+) (\d+)$/m);
+      return {
+        text: content.slice(split + 2),
+        caret: Number(header.match(/^caret (\d+)$/m)?.[1]),
+        selection: selection ? [Number(selection[1]), Number(selection[2])] : null,
+      };
     },
   };
 }

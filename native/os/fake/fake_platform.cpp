@@ -91,6 +91,8 @@ std::string describe(const Chord& chord) {
         return text + "C";
     case ChordKey::Insert:
         return text + "Insert";
+    case ChordKey::Right:
+        return text + "Right";
     }
     return text;
 }
@@ -138,10 +140,15 @@ bool FakeClipboard::waitForChange(Selection selection, std::uint64_t since, int)
     return state(selection).changes != since;
 }
 
-void FakeKeyboard::sendChord(const Chord& chord) {
+bool FakeKeyboard::sendChord(const Chord& chord) {
+    if (keyHeld) {
+        note(journal, "chord " + describe(chord) + " not sent: a key is held");
+        return false;
+    }
     note(journal, "chord " + describe(chord));
     chords.push_back(chord);
     if (onChord) onChord(chord);
+    return true;
 }
 
 void FakeKeyboard::typeText(const std::string& text) {

@@ -50,10 +50,12 @@ public:
 class FakeKeyboard : public Keyboard {
 public:
     Modifier heldModifiers() override { return held; }
-    void sendChord(const Chord& chord) override;
+    bool sendChord(const Chord& chord) override;
     void typeText(const std::string& text) override;
 
     Modifier held{};
+    // The user keeps a key down for longer than a chord waits: chords are not sent.
+    bool keyHeld = false;
     std::vector<Chord> chords;
     std::string typed;
     // Runs after each chord is recorded, e.g. to have a program react to it.

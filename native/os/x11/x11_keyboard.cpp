@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -22,6 +23,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kModifierReleaseWait = 300ms;
+// How long a chord waits for the user to let go of the keys of the shortcut that started it.
+constexpr auto kKeyReleaseWait = 1500ms;
 constexpr auto kModifierPollInterval = 10ms;
 // Before borrowed keys are mapped to something else, target programs get this long to translate
 // the key presses already sent with them (many look the new mapping up only when a key arrives).
@@ -142,6 +145,31 @@ std::vector<HeldKey> heldModifierKeys(Display* display, const KeyMap& map) {
     return held;
 }
 
+bool anyOtherKeyHeld(Display* display, const KeyMap& map) {
+    char keys[32];
+    XQueryKeymap(display, keys);
+    for (int keycode = 0; keycode < 256; ++keycode) {
+        if ((keys[keycode / 8] & (1 << (keycode % 8))) == 0) continue;
+        const KeySym keysym = map.symbol(keycode);
+        if (modifierOf(keysym) == kNoModifier && !IsModifierKey(keysym) && keysym != XK_Caps_Lock &&
+            keysym != XK_Num_Lock) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Waits for the user to let go of every key that is no modifier; false when one is still down at
+// the deadline.
+bool waitForOtherKeysUp(Display* display, const KeyMap& map) {
+    const auto deadline = std::chrono::steady_clock::now() + kKeyReleaseWait;
+    while (anyOtherKeyHeld(display, map)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kModifierPollInterval);
+    }
+    return true;
+}
+
 // Waits a little for the user to let go of held modifiers outside `keep` (typically those of the
 // shortcut that started the operation), then releases the ones still down so that they do not
 // combine with the keys we send.
@@ -220,6 +248,8 @@ KeySym chordKeysym(ChordKey key) {
         return XK_c;
     case ChordKey::Insert:
         return XK_Insert;
+    case ChordKey::Right:
+        return XK_Right;
     }
     return NoSymbol;
 }
@@ -247,9 +277,10 @@ Modifier X11Keyboard::heldModifiers() {
     return held;
 }
 
-void X11Keyboard::sendChord(const Chord& chord) {
-    if (!display_) return;
+bool X11Keyboard::sendChord(const Chord& chord) {
+    if (!display_) return false;
     const KeyMap map(display_);
+    if (!waitForOtherKeysUp(display_, map)) return false;
     releaseUserModifiers(display_, map, chord.modifiers);
 
     std::vector<KeyCode> modifiers;
@@ -266,7 +297,7 @@ void X11Keyboard::sendChord(const Chord& chord) {
         key = spare.front();
         mapKeys(display_, {{key, keysym}});
     }
-    if (key == 0) return;
+    if (key == 0) return false;
 
     for (KeyCode modifier : modifiers) XTestFakeKeyEvent(display_, modifier, True, CurrentTime);
     tap(display_, key);
@@ -278,6 +309,7 @@ void X11Keyboard::sendChord(const Chord& chord) {
         std::this_thread::sleep_for(kRestoreSettle);
         mapKeys(display_, {{key, NoSymbol}});
     }
+    return true;
 }
 
 void X11Keyboard::typeText(const std::string& text) {

@@ -18,9 +18,10 @@ public:
     bool connected() const;
 
     Modifier heldModifiers() override;
-    // Gives the user up to 300 ms to let go of held modifiers outside the chord, then releases those
-    // still down, and sends the chord.
-    void sendChord(const Chord& chord) override;
+    // Gives the user up to 1.5 s to let go of every key that is no modifier (nothing is sent when
+    // one is still down), then up to 300 ms to let go of held modifiers outside the chord, releases
+    // those still down, and sends the chord.
+    bool sendChord(const Chord& chord) override;
     // Characters that no key of the active layout types, alone or with Shift, are typed by mapping
     // them for a moment onto key codes that carry nothing; the mapping is put back afterwards.
     // Newlines are Return. The user's held modifiers are let go as for a chord, and a CapsLock that

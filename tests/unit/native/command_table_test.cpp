@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ArgCase{"insert_text", R"({"text":"a"})", "`strategy`"},
                     ArgCase{"insert_text", R"({"text":"a","strategy":"auto","extra":1})", nullptr},
                     ArgCase{"insert_text", R"({"text":1,"strategy":"auto"})", "`text`"},
+                    ArgCase{"insert_text", R"({"text":"a","strategy":"auto","afterSelection":true})", nullptr},
+                    ArgCase{"insert_text", R"({"text":"a","strategy":"auto","afterSelection":"yes"})", "`afterSelection`"},
                     ArgCase{"write_clipboard", R"({"text":null})", "`text`"},
                     ArgCase{"prepare_main_window", R"({"focus":true})", nullptr},
                     ArgCase{"prepare_main_window", R"({"focus":true,"width":null,"height":600})", nullptr},

@@ -198,6 +198,59 @@ TEST(AccessibleWrite, DoesNotPasteAgainWhenPartOfTheTextArrived) {
     EXPECT_TRUE(fake.keyboard.chords.empty());
 }
 
+const Chord kRight{Modifier::None, ChordKey::Right};
+
+struct AfterSelectionCase {
+    const char* name;
+    std::optional<FakeTextFieldState> focused;  // nullopt: the accessibility layer reaches no control
+    const char* exePath;
+    std::vector<Chord> chords;                   // what the target receives
+    const char* fieldTextAfter;                  // nullptr without an accessible field
+};
+
+void PrintTo(const AfterSelectionCase& c, std::ostream* out) { *out << c.name; }
+
+class InsertAfterSelection : public testing::TestWithParam<AfterSelectionCase> {};
+
+TEST_P(InsertAfterSelection, KeepsTheSelectedTextAndPutsTheNewTextAfterIt) {
+    const AfterSelectionCase& c = GetParam();
+    FakePlatform fake;
+    fake.desktop.windows = {window(1, c.exePath, c.exePath == std::string("/usr/bin/xterm") ? "XTerm" : "")};
+    fake.desktop.active = 1;
+    fake.accessibility.focused = c.focused;
+    Platform platform = fake.platform();
+
+    insertText(platform, " (added)", "auto", Placement::AfterSelection);
+
+    EXPECT_EQ(fake.keyboard.chords, c.chords);
+    if (c.fieldTextAfter) EXPECT_EQ(fake.accessibility.focused->text, c.fieldTextAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, InsertAfterSelection,
+    testing::Values(
+        AfterSelectionCase{"AccessibleSelection", field("Hello world!", 6, {{6, 11}}), "/usr/bin/gedit", {},
+                           "Hello world (added)!"},
+        AfterSelectionCase{"AccessibleSelectionMadeBackwards", field("Hello world!", 6, {{11, 6}}),
+                           "/usr/bin/gedit", {}, "Hello world (added)!"},
+        AfterSelectionCase{"AccessibleCaretOnly", field("Hello world!", 5), "/usr/bin/gedit", {},
+                           "Hello (added) world!"},
+        // No control reached: the Right key collapses the selection, then the paste follows it.
+        AfterSelectionCase{"UnreachableControl", std::nullopt, "/usr/bin/firefox", {kRight, kCtrlV}, nullptr},
+        // A terminal's paste does not overwrite; a key would go to its program.
+        AfterSelectionCase{"Terminal", std::nullopt, "/usr/bin/xterm", {kShiftInsert}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InsertAtSelection, StillReplacesTheSelection) {
+    FakePlatform fake;
+    fake.accessibility.focused = field("Hello world!", 6, {{6, 11}});
+    Platform platform = fake.platform();
+
+    insertText(platform, "there", "auto");
+
+    EXPECT_EQ(fake.accessibility.focused->text, "Hello there!");
+}
+
 TEST(TerminalInsertion, PastesWithShiftInsertThroughBothSelectionsAndRestoresThem) {
     FakePlatform fake;
     fake.desktop.windows = {window(1, "/usr/bin/xterm", "XTerm", "xterm")};

@@ -85,6 +85,17 @@ TEST_F(SelectionCapture, NeverTakesTheUsersOldClipboardTextForTheSelection) {
     EXPECT_EQ(fake.clipboard.snapshot(Selection::Clipboard).formats, kUsersClipboard.formats);
 }
 
+TEST_F(SelectionCapture, CopiesNothingWhileTheUserKeepsTheShortcutDown) {
+    copiesOnCtrlC("selected");
+    fake.keyboard.keyHeld = true;
+
+    const SelectedText selected = capture();
+
+    EXPECT_EQ(selected.text, "");
+    EXPECT_TRUE(fake.keyboard.chords.empty());
+    EXPECT_EQ(fake.clipboard.snapshot(Selection::Clipboard).formats, kUsersClipboard.formats);
+}
+
 TEST_F(SelectionCapture, KeepsWhatWasCopiedWhenTheClipboardHadNoOwner) {
     FakePlatform& f = fake;
     f.clipboard.state(Selection::Clipboard) = {};

@@ -197,5 +197,64 @@ TEST_F(X11KeyboardTest, ChordLeavesOutAModifierTheUserStillHolds) {
     XCloseDisplay(user);
 }
 
+// The user holds a key (as the key of a global shortcut is held when its press fires).
+class HeldKey {
+public:
+    explicit HeldKey(KeySym keysym) : display_(XOpenDisplay(nullptr)), keycode_(XKeysymToKeycode(display_, keysym)) {
+        XTestFakeKeyEvent(display_, keycode_, True, CurrentTime);
+        XSync(display_, False);
+    }
+    ~HeldKey() {
+        release();
+        XCloseDisplay(display_);
+    }
+    void release() {
+        XTestFakeKeyEvent(display_, keycode_, False, CurrentTime);
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_;
+    KeyCode keycode_;
+};
+
+bool pressedV(KeyTarget& target) {
+    for (const Press& press : target.presses()) {
+        if (press.keysym == XK_v || press.keysym == XK_V) return true;
+    }
+    return false;
+}
+
+TEST_F(X11KeyboardTest, ChordWaitsForTheUserToLetGoOfTheShortcutKey) {
+    X11Keyboard keyboard;
+    KeyTarget target;
+    HeldKey space(XK_space);
+    std::thread user([&] {
+        std::this_thread::sleep_for(300ms);
+        space.release();
+    });
+    const auto start = std::chrono::steady_clock::now();
+
+    const bool sent = keyboard.sendChord({Modifier::Control, ChordKey::V});
+
+    const auto waited = std::chrono::steady_clock::now() - start;
+    user.join();
+    EXPECT_TRUE(sent);
+    EXPECT_GE(waited, 250ms);
+    target.waitUntil([&] { return pressedV(target); });
+    EXPECT_TRUE(pressedV(target));
+}
+
+TEST_F(X11KeyboardTest, ChordIsNotSentWhileAKeyStaysDown) {
+    X11Keyboard keyboard;
+    KeyTarget target;
+    HeldKey g(XK_g);
+
+    EXPECT_FALSE(keyboard.sendChord({Modifier::Control, ChordKey::V}));
+
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(pressedV(target));
+}
+
 }  // namespace
 }  // namespace parlex::os

@@ -2,6 +2,9 @@
 // Escape key, and the view of the current surface while the window is out.
 import { AnimatePresence, motion } from 'motion/react';
 import { useEffect, type ComponentType } from 'react';
+import { CommandHud } from '../commands/CommandHud';
+import { CommandPalette } from '../commands/CommandPalette';
+import { CommandResultView } from '../commands/CommandResultView';
 import { Dashboard } from '../dashboard/Dashboard';
 import { Onboarding } from '../dashboard/Onboarding';
 import { syncWindowToSurface } from '../native/windows';
@@ -15,6 +18,8 @@ import { SurfaceCard } from './SurfaceCard';
 /** The views drawn on the centred card, by surface. */
 const CARD_VIEWS: Partial<Record<Surface, ComponentType>> = {
   idle: Dashboard,
+  palette: CommandPalette,
+  result: CommandResultView,
 };
 
 function MainSurfaces({ surface, expanded }: { surface: Surface; expanded: boolean }) {
@@ -26,6 +31,20 @@ function MainSurfaces({ surface, expanded }: { surface: Surface; expanded: boole
           <SurfaceCard key="card" surface={surface}>
             <CardView />
           </SurfaceCard>
+        )}
+      </AnimatePresence>
+      <AnimatePresence>
+        {expanded && surface === 'processing' && (
+          <motion.div
+            key="processing"
+            className="fixed inset-0"
+            initial={{ opacity: 0 }}
+            animate={{ opacity: 1 }}
+            exit={{ opacity: 0 }}
+            transition={{ duration: 0.15 }}
+          >
+            <CommandHud />
+          </motion.div>
         )}
       </AnimatePresence>
       <AnimatePresence>

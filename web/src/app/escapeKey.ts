@@ -1,4 +1,5 @@
 // Escape in the main window: back from a panel to the dashboard, and from the dashboard to the bar.
+import { closeCommandHud } from '../commands/commandRun';
 import { hideWindow } from '../native/windows';
 import type { Surface } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
@@ -22,7 +23,9 @@ export function escapeAction(surface: Surface): EscapeAction {
 export function onEscapeKey(): void {
   const state = useSettingsStore.getState();
   const action = escapeAction(state.surface);
-  if (action === 'backToDashboard') {
+  if (action === 'closeCommandHud') {
+    void closeCommandHud();
+  } else if (action === 'backToDashboard') {
     if (state.surface === 'result') state.setRun(null);
     state.setSurface('idle');
   } else if (action === 'hide') {

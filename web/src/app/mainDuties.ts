@@ -1,4 +1,5 @@
 // The main page's standing duties, registered once when it starts, in this order.
+import { cancelRunsWhenCleared } from '../commands/commandRun';
 import { preloadCaptureModule } from '../dictation/captureModule';
 import { registerShortcuts } from '../shortcuts/registration';
 import { createListenerGroup } from './listenerGroup';
@@ -8,6 +9,7 @@ import { keepTrayLabelsCurrent } from './trayLabels';
 /** Starts the duties; the returned function ends them all. */
 export function startMainDuties(): () => void {
   const stopShortcuts = registerShortcuts();
+  const stopCancellingRuns = cancelRunsWhenCleared();
   const stopTrayLabels = keepTrayLabelsCurrent();
   const listeners = createListenerGroup();
   relayFnKey(listeners);
@@ -15,6 +17,7 @@ export function startMainDuties(): () => void {
   listenToMainWindowEvents(listeners);
   return () => {
     listeners.close();
+    stopCancellingRuns();
     stopTrayLabels();
     void stopShortcuts();
   };

@@ -89,7 +89,7 @@ function LevelBars({ level }: { level: number }) {
   );
 }
 
-function WorkingBars() {
+export function WorkingBars() {
   return (
     <div className="flex h-5 items-center gap-[3px]" data-testid="working-bars">
       {BAR_INDEXES.map((index) => (

@@ -16,14 +16,18 @@ vi.mock('../native/globalShortcuts', () => ({
     return fake.held.has(accelerator);
   }),
 }));
-vi.mock('../native/bridge', () => ({ invoke: vi.fn() }));
+vi.mock('../commands/shortcutActions', async (original) => ({
+  ...(await original<typeof import('../commands/shortcutActions')>()),
+  openPaletteFromShortcut: vi.fn(async () => undefined),
+  runCommandFromShortcut: vi.fn(async () => undefined),
+}));
 vi.mock('../dictation/controller', () => ({ startDictation: vi.fn(), stopDictation: vi.fn(async () => undefined) }));
 
 const { register, unregisterAll, isRegistered } = await import('../native/globalShortcuts');
-const { invoke } = await import('../native/bridge');
+const { openPaletteFromShortcut, runCommandFromShortcut } = await import('../commands/shortcutActions');
 const { startDictation, stopDictation } = await import('../dictation/controller');
 const { useSettingsStore } = await import('../store/useSettingsStore');
-const { captureSelection, dispatchShortcut, registerShortcuts, FN_KEY_EVENT } = await import('./registration');
+const { dispatchShortcut, registerShortcuts, FN_KEY_EVENT } = await import('./registration');
 
 const binding = (id: string, accelerator: string, action: ShortcutBinding['action'], extra: Partial<ShortcutBinding> = {}) =>
   ({ id, accelerator, action, enabled: true, ...extra }) as ShortcutBinding;
@@ -129,40 +133,21 @@ test('paused shortcuts release everything and register nothing', async () => {
 });
 
 describe('dispatch', () => {
-  const context = { appIdentifier: '/usr/bin/gedit', appName: 'gedit', windowTitle: 'notes.txt' };
-
-  function answer(selected: string | Error) {
-    vi.mocked(invoke).mockImplementation(async (command: string) => {
-      if (command === 'get_active_context') return context;
-      if (selected instanceof Error) throw selected;
-      return { text: selected, via: 'accessibility' };
-    });
-  }
-
   test.each([
-    ['a selection is kept untrimmed with its application', ' some text\n', { ...context, text: ' some text\n' }],
-    ['a blank selection is none', ' \n ', null],
-    ['a failed read is none', new Error('no host'), null],
-  ])('selection capture: %s', async (_name, selected, pending) => {
-    useSettingsStore.setState({ pendingSelection: { ...context, text: 'stale' } });
-    answer(selected);
-    await captureSelection();
-    expect(vi.mocked(invoke).mock.calls.map(([command]) => command)).toEqual(['get_active_context', 'get_selected_text']);
-    expect(useSettingsStore.getState().pendingSelection).toEqual(pending);
-  });
-
-  test.each([
-    ['command_palette', binding('hk_p', 'K', 'command_palette'), true],
-    ['quick_polish', binding('hk_q', 'Q', 'quick_polish'), true],
-    ['command of a known command', binding('hk_c', 'C', 'command', { commandId: 'builtin.fix_grammar' }), true],
-    ['command of a removed command', binding('hk_c', 'C', 'command', { commandId: 'custom.1' }), false],
-  ])('%s: a press captures the selection, a release does nothing', async (_name, target, captures) => {
-    answer('text');
+    ['command_palette opens the palette', binding('hk_p', 'K', 'command_palette'), 'palette', undefined],
+    ['quick_polish runs the polish command', binding('hk_q', 'Q', 'quick_polish'), 'run', 'builtin.polish'],
+    ['command runs its command', binding('hk_c', 'C', 'command', { commandId: 'builtin.fix_grammar' }), 'run', 'builtin.fix_grammar'],
+    ['command of a removed command does nothing', binding('hk_c', 'C', 'command', { commandId: 'custom.1' }), 'nothing', undefined],
+  ])('%s on a press; a release does nothing', async (_name, target, outcome, commandId) => {
     await dispatchShortcut(target, 'Released');
-    expect(invoke).not.toHaveBeenCalled();
+    expect(openPaletteFromShortcut).not.toHaveBeenCalled();
+    expect(runCommandFromShortcut).not.toHaveBeenCalled();
 
     await dispatchShortcut(target, 'Pressed');
-    expect(invoke).toHaveBeenCalledTimes(captures ? 2 : 0);
+    expect(openPaletteFromShortcut).toHaveBeenCalledTimes(outcome === 'palette' ? 1 : 0);
+    expect(vi.mocked(runCommandFromShortcut).mock.calls.map(([command]) => command.id)).toEqual(
+      outcome === 'run' ? [commandId] : [],
+    );
     expect(startDictation).not.toHaveBeenCalled();
   });
 });

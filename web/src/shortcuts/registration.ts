@@ -3,40 +3,15 @@
 // `orvik:fn-key` events instead.
 
 import { startDictation, stopDictation } from '../dictation/controller';
-import { invoke } from '../native/bridge';
+import { boundCommand, openPaletteFromShortcut, polishCommand, runCommandFromShortcut } from '../commands/shortcutActions';
 import { isRegistered, register, unregisterAll, type ShortcutState } from '../native/globalShortcuts';
-import type { PendingSelection, SettingsState } from '../store/types';
+import type { SettingsState } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { isFnAccelerator } from './accelerator';
 import type { ShortcutBinding } from './types';
 
 /** Page event whose boolean detail is true while the Fn key goes down and false when it goes up. */
 export const FN_KEY_EVENT = 'orvik:fn-key';
-
-type ActiveContext = Omit<PendingSelection, 'text'>;
-
-/** Reads the focused application and its selected text together; keeps a non-blank selection as pending. */
-export async function captureSelection(): Promise<void> {
-  let pending: PendingSelection | null = null;
-  try {
-    const [context, selection] = await Promise.all([
-      invoke<ActiveContext>('get_active_context'),
-      invoke<{ text: string }>('get_selected_text'),
-    ]);
-    if (selection.text.trim() !== '') {
-      const { appIdentifier, appName, windowTitle } = context;
-      pending = { text: selection.text, appIdentifier, appName, windowTitle };
-    }
-  } catch (error) {
-    console.warn('Selection capture failed:', error);
-  }
-  useSettingsStore.getState().setPendingSelection(pending);
-}
-
-async function captureForCommand(binding: ShortcutBinding): Promise<void> {
-  await captureSelection();
-  console.info(`Commands are not available yet; the ${binding.action} shortcut only captured the selection.`);
-}
 
 /** Runs what the binding's action does for a press or a release. */
 export async function dispatchShortcut(binding: ShortcutBinding, state: ShortcutState): Promise<void> {
@@ -46,11 +21,12 @@ export async function dispatchShortcut(binding: ShortcutBinding, state: Shortcut
     return;
   }
   if (state !== 'Pressed') return;
-  if (binding.action === 'command') {
-    const exists = useSettingsStore.getState().commands.some((command) => command.id === binding.commandId);
-    if (!exists) return;
+  if (binding.action === 'command_palette') {
+    await openPaletteFromShortcut();
+    return;
   }
-  await captureForCommand(binding);
+  const command = binding.action === 'quick_polish' ? polishCommand() : boundCommand(binding.commandId);
+  if (command) await runCommandFromShortcut(command);
 }
 
 interface Run {
