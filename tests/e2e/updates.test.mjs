@@ -244,25 +244,26 @@ describe('a per-user installation and the About page', () => {
 
   test('a newer signed version: the stages, then the installed version runs after the restart', async () => {
     offer(feed);
+    // Each text of the status line reaches the test as it appears: the page goes with the restart.
+    const seen = [];
+    await app.main.exposeFunction('__statusShown', (text) => seen.push(text));
     await app.main.evaluate(() => {
-      window.__statuses = [];
+      let last = null;
       new MutationObserver(() => {
         const text = document.querySelector('[role=status]')?.textContent;
-        if (text && window.__statuses.at(-1) !== text) window.__statuses.push(text);
+        if (text && text !== last) window.__statusShown((last = text));
       }).observe(document.body, { subtree: true, childList: true, characterData: true });
     });
     const pid = app.proc.pid;
-    const seen = [];
     await app.main.evaluate(() => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Check for updates').click());
-    // The page goes with the restart: read the stages while it lasts.
     await waitFor(async () => {
       try {
-        seen.splice(0, seen.length, ...(await app.main.evaluate(() => window.__statuses)));
+        await app.main.evaluate(() => 1);
         return false;
       } catch {
         return true;
       }
-    }, { what: 'the restart', timeout: 60000, interval: 20 });
+    }, { what: 'the restart', timeout: 60000, interval: 100 });
     assert.deepEqual(seen.slice(0, 3), ['Checking for updates…', 'Downloading update…', 'Installing update…']);
 
     assert.equal(sha(readFileSync(install.executable)), sha(nextBytes));
@@ -312,6 +313,35 @@ describe('the background check', () => {
       assert.equal(sha(readFileSync(install.executable)), sha(nextBytes));
       assert.ok(stillRunning(app));
       assert.equal(await app.main.evaluate(async () => (await window.__parlexHost).version), '0.1.1');
+    } finally {
+      await app.stop();
+      rmSync(install.dir, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('work in progress', () => {
+  test('a background install waits while a dictionary word is typed but not added', async () => {
+    const install = installation();
+    nothingOffered(feed);
+    const app = await Parlex.start({ executable: install.executable });
+    try {
+      await app.setStoredSettings({ onboarded: true });
+      await app.call('open_main_dashboard');
+      await waitFor(() => app.main.evaluate(() => Boolean(document.querySelector('nav'))), { what: 'the dashboard', timeout: 15000 });
+      await app.main.evaluate(() => [...document.querySelectorAll('nav button')].find((b) => b.textContent === 'Dictionary').click());
+      await app.main.waitForSelector('main input');
+      await app.main.type('main input', 'Kubernetes');
+      offer(feed);
+      await waitFor(() => feed.hits(DOWNLOAD) > 0, { what: 'the download', timeout: 15000 });
+      await sleep(6000);
+      assert.equal(sha(readFileSync(install.executable)), install.sha, 'not replaced while the word is unsaved');
+      assert.ok(!notifications(app).some((n) => n.summary === 'Update ready'));
+
+      await app.main.keyboard.press('Enter');
+      await waitFor(() => notifications(app).some((n) => n.summary === 'Update ready'), { what: 'Update ready', timeout: 15000 });
+      assert.equal(sha(readFileSync(install.executable)), sha(nextBytes));
+      assert.ok(stillRunning(app));
     } finally {
       await app.stop();
       rmSync(install.dir, { recursive: true, force: true });
