@@ -5,7 +5,7 @@
 import { test, before, after, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { chmodSync, copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createHash } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -103,7 +103,7 @@ const nothingOffered = (feed) =>
 
 /** Starts the installed Parlex, onboarded, with its dashboard open on the About page. */
 async function startOnAbout(executable, feed) {
-  const app = await Parlex.start({ executable });
+  const app = await startInstalled(executable);
   await app.setStoredSettings({ onboarded: true });
   await showAbout(app);
   // The background check of this start has asked the feed already: what follows is the manual check's.
@@ -134,7 +134,19 @@ async function manualCheck(app, { timeout = 30000 } = {}) {
   return statusText(app);
 }
 
-const notifications = (app) => app.desktopEvents().filter((e) => e.kind === 'notification');
+/** The notifications of `app`: the desktop's log of the session holds those of earlier starts too. */
+const notifications = (app) => sessionNotifications().slice(app.earlierNotifications);
+const sessionNotifications = () =>
+  existsSync(join(process.env.PARLEX_SESSION_DIR, 'desktop-events.jsonl'))
+    ? Parlex.prototype.desktopEvents().filter((e) => e.kind === 'notification')
+    : [];
+
+async function startInstalled(executable) {
+  const earlierNotifications = sessionNotifications().length;
+  const app = await Parlex.start({ executable });
+  app.earlierNotifications = earlierNotifications;
+  return app;
+}
 const stillRunning = (app) => app.proc.exitCode === null && app.proc.signalCode === null;
 
 let feed;
@@ -287,7 +299,7 @@ describe('the background check', () => {
     const install = installation();
     offer(feed, { version: '0.1.1' });
     const before = feed.hits(FEED_PATH);
-    const app = await Parlex.start({ executable: install.executable });
+    const app = await startInstalled(install.executable);
     try {
       await waitFor(() => feed.hits(FEED_PATH) > before, { what: 'the background check', timeout: 15000 });
       await sleep(1000);
@@ -302,7 +314,7 @@ describe('the background check', () => {
   test('finds a newer version: "Update available", the install, then "Update ready"; Parlex keeps running', async () => {
     const install = installation();
     offer(feed);
-    const app = await Parlex.start({ executable: install.executable });
+    const app = await startInstalled(install.executable);
     try {
       await waitFor(() => notifications(app).some((n) => n.summary === 'Update ready'), { what: 'Update ready', timeout: 60000 });
       const updates = notifications(app).filter((n) => n.summary.startsWith('Update'));
@@ -324,7 +336,7 @@ describe('work in progress', () => {
   test('a background install waits while a dictionary word is typed but not added', async () => {
     const install = installation();
     nothingOffered(feed);
-    const app = await Parlex.start({ executable: install.executable });
+    const app = await startInstalled(install.executable);
     try {
       await app.setStoredSettings({ onboarded: true });
       await app.call('open_main_dashboard');
@@ -332,8 +344,9 @@ describe('work in progress', () => {
       await app.main.evaluate(() => [...document.querySelectorAll('nav button')].find((b) => b.textContent === 'Dictionary').click());
       await app.main.waitForSelector('main input');
       await app.main.type('main input', 'Kubernetes');
+      const downloads = feed.hits(DOWNLOAD);
       offer(feed);
-      await waitFor(() => feed.hits(DOWNLOAD) > 0, { what: 'the download', timeout: 15000 });
+      await waitFor(() => feed.hits(DOWNLOAD) > downloads, { what: 'the download', timeout: 15000 });
       await sleep(6000);
       assert.equal(sha(readFileSync(install.executable)), install.sha, 'not replaced while the word is unsaved');
       assert.ok(!notifications(app).some((n) => n.summary === 'Update ready'));
