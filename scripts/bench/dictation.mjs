@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from '../../tests/e2e/harness.mjs';
 import { gtkField } from '../../tests/e2e/desktop.mjs';
 import { speechLikeWav } from '../../tests/e2e/audio.mjs';
-import { cpuPercentOver, cpuSeconds, descendants, median, summary } from './measure.mjs';
+import { cpuPercentOver, cpuSeconds, descendants, kindOf, median, summary } from './measure.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
 // Another build to compare with (A/B runs on a shared machine): PARLEX_BENCH_BINARY=path.
@@ -46,8 +46,13 @@ for (let i = 0; i < runs; i++) {
   const pressedAt = Date.now();
   execFileSync('xdotool', ['keydown', 'ctrl+shift+space']);
   const cpuBefore = cpuSeconds(pids);
+  const eachBefore = pids.map((pid) => cpuSeconds([pid]));
   await sleep(holdMs);
   const listeningCpu = (cpuSeconds(pids) - cpuBefore) / (holdMs / 1000);
+  if (process.env.BENCH_DETAIL) {
+    const share = pids.map((pid, n) => `${kindOf(pid)} ${(((cpuSeconds([pid]) - eachBefore[n]) / (holdMs / 1000)) * 100).toFixed(1)}`);
+    console.log(`listening CPU by process (%): ${share.join(', ')}`);
+  }
   const releasedAt = Date.now();
   execFileSync('xdotool', ['keyup', 'space', 'shift', 'ctrl']);
   await waitFor(() => field.state().text === `Take ${i}.`, { interval: 2, timeout: 20000, what: 'text' });

@@ -38,15 +38,25 @@ export async function cpuPercentOver(pids, ms) {
   return ((cpuSeconds(pids) - before) / ((performance.now() - started) / 1000)) * 100;
 }
 
-/** Proportional set size of one process in MiB, and a short name for it. */
+/** The kind of a Parlex process: host, zygote, renderer, gpu-process, utility:<service>. */
+export function kindOf(pid) {
+  try {
+    // The web engine rewrites its processes' titles into one line: arguments split on spaces too.
+    const args = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+    const option = (name) => args.find((arg) => arg.startsWith(`--${name}=`))?.split('=')[1];
+    const type = option('type');
+    if (type === undefined) return 'host';
+    return type === 'utility' ? `utility:${option('utility-sub-type')?.split('.').at(-1) ?? '?'}` : type;
+  } catch {
+    return 'gone';
+  }
+}
+
+/** Proportional set size of one process in MiB, with its kind. */
 export function pssOf(pid) {
   try {
     const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-    const kib = Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
-    const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
-    const type = cmdline.find((arg) => arg.startsWith('--type='))?.slice(7);
-    const kind = type ? (cmdline.some((arg) => arg.startsWith('--utility-sub-type=')) ? `${type}:${cmdline.find((a) => a.startsWith('--utility-sub-type=')).split('=')[1].split('.').at(-1)}` : type) : 'host';
-    return { pid, kind, mib: kib / 1024 };
+    return { pid, kind: kindOf(pid), mib: Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) / 1024 };
   } catch {
     return { pid, kind: 'gone', mib: 0 };
   }
