@@ -34,6 +34,28 @@ await app.bar.evaluate(async () => {
   });
 });
 
+// Where the press goes, from the main page's side: the first event the host sends it, the
+// microphone asked for and granted, the live audio context made.
+await app.main.evaluate(async () => {
+  const marks = (window.__pressMarks = {});
+  const mark = (name) => (marks[name] ??= Date.now());
+  const host = await window.__parlexHost;
+  host.event.connect((name) => mark(`event ${name}`));
+  const getUserMedia = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices);
+  navigator.mediaDevices.getUserMedia = (constraints) => {
+    mark('microphone asked');
+    return getUserMedia(constraints).then((stream) => (mark('microphone granted'), stream));
+  };
+  const LiveContext = window.AudioContext;
+  window.AudioContext = class extends LiveContext {
+    constructor(...args) {
+      mark('audio context asked');
+      super(...args);
+      mark('audio context made');
+    }
+  };
+});
+
 const toSound = [];
 const toText = [];
 const cpu = [];
@@ -41,6 +63,7 @@ for (let i = 0; i < runs; i++) {
   backend.reset();
   backend.script([{ path: 'ai:transcribe', result: { text: `take ${i}` } }, { path: 'ai:complete', result: { text: `Take ${i}.` } }]);
   await app.bar.evaluate(() => { window.__firstSound = null; });
+  await app.main.evaluate(() => { for (const name of Object.keys(window.__pressMarks)) delete window.__pressMarks[name]; });
   const field = await gtkField();
   const pids = descendants(app.proc.pid);
   const pressedAt = Date.now();
@@ -59,6 +82,11 @@ for (let i = 0; i < runs; i++) {
   const arrivedAt = Date.now();
   field.stop();
   const firstSound = await app.bar.evaluate(() => window.__firstSound);
+  if (process.env.BENCH_DETAIL) {
+    const marks = await app.main.evaluate(() => window.__pressMarks);
+    const before = Object.entries(marks).filter(([, at]) => at <= firstSound).sort((a, b) => a[1] - b[1]);
+    console.log(`press: ${before.map(([name, at]) => `${name} +${at - pressedAt}`).join(', ')}, first sound at the bar +${firstSound - pressedAt}`);
+  }
   if (process.env.BENCH_DETAIL) console.log(backend.requests().map((r) => `${r.path} +${r.receivedAt - releasedAt}..${r.answeredAt - releasedAt}`).join("  "), `text +${arrivedAt - releasedAt}`);
   const backendMs = backend.requests().reduce((sum, r) => sum + (r.answeredAt ?? r.receivedAt) - r.receivedAt, 0);
   toSound.push(firstSound - pressedAt);
