@@ -2,6 +2,8 @@
 #            (make run OPENAI_API_KEY=… or make run OPENAI_BASE_URL=…: with parlex-backend, the
 #            local AI backend, in front of that OpenAI-compatible service)
 # make test  installs what is missing, builds, and runs every test (unit, front end, end to end)
+# make bench builds and prints what Parlex costs: start-up, idle CPU and memory, listening CPU
+#            against a page that only records, press to first sound, release to text
 
 BUILD ?= build
 JOBS ?= 2
@@ -15,7 +17,7 @@ export PATH := $(CURDIR)/build/node/bin:$(PATH)
 LOCAL_BACKEND_ADDRESS := 127.0.0.1:3210
 
 .PHONY: all bootstrap web web-test-backend native native-with-test-backend build run test \
-	test-native test-web test-functions test-e2e clean
+	test-native test-web test-functions test-e2e bench clean
 
 all: build
 
@@ -68,6 +70,12 @@ test-functions:
 test-e2e:
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm run test:windows'
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm test'
+
+# Medians over BENCH_RUNS runs with their spread; benchmarks print, they never fail on a slow machine.
+BENCH_RUNS ?= 5
+bench: native-with-test-backend
+	scripts/test-session run --size 2880x1680 -- node scripts/bench/footprint.mjs $(BENCH_RUNS)
+	scripts/test-session run --size 2880x1680 -- node scripts/bench/dictation.mjs $(BENCH_RUNS)
 
 clean:
 	rm -rf $(BUILD) web/dist web/dist-test-backend

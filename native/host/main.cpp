@@ -33,6 +33,14 @@ void drawInSoftware() {
     qputenv("QT_QUICK_BACKEND", "software");
 }
 
+// Both windows load pages of the app's one origin: one renderer process draws them both, instead of
+// one process each with its own copy of the engine's per-process memory.
+void shareOneRenderer() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " --renderer-process-limit=1";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,6 +49,7 @@ int main(int argc, char** argv) {
         shell::rememberCommandLine(argc, argv);
         keepHiddenPagesRunning();
         drawInSoftware();
+        shareOneRenderer();
         shell::registerAppScheme();
         QApplication app(argc, argv);
         QApplication::setApplicationName(QLatin1String(host::kProductName));
