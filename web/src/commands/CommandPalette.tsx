@@ -9,7 +9,8 @@ import { displayTextFor } from './builtinTexts';
 import { runCommand } from './commandRun';
 import { CommandIcon } from './CommandIcon';
 import { usePaletteNotice } from './paletteNotice';
-import { acceleratorKeys, commandShortcut } from './shortcutHints';
+import { acceleratorKeys } from '../shortcuts/accelerator';
+import { commandShortcut } from './shortcutHints';
 import type { CommandRecord } from './types';
 
 /** Items match on their search text alone (the display name), never on their internal key. */
