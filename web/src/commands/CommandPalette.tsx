@@ -5,7 +5,7 @@ import { useTranslation } from '../locales/i18n';
 import { hideWindow } from '../native/windows';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { cn } from '../ui/cn';
-import { displayTextFor } from './builtinTexts';
+import { commandDisplayName, displayTextFor } from './builtinTexts';
 import { runCommand } from './commandRun';
 import { CommandIcon } from './CommandIcon';
 import { usePaletteNotice } from './paletteNotice';
@@ -108,7 +108,7 @@ export function CommandPalette() {
             <CommandItem
               key={command.id}
               command={command}
-              name={displayTextFor(command, 'name', t)}
+              name={commandDisplayName(command, t)}
               description={displayTextFor(command, 'description', t)}
             />
           ))}
@@ -116,7 +116,7 @@ export function CommandPalette() {
         {customs.length > 0 && (
           <Command.Group heading={t('palette.custom')} className={GROUP}>
             {customs.map((command) => (
-              <CommandItem key={command.id} command={command} name={command.name} />
+              <CommandItem key={command.id} command={command} name={commandDisplayName(command, t)} />
             ))}
           </Command.Group>
         )}
