@@ -120,7 +120,7 @@ export function ShortcutRecorder({
     <div
       ref={root}
       className={cn(
-        'relative flex h-9 min-w-[11rem] shrink-0 items-center rounded-md border border-input transition-colors',
+        'relative flex h-9 w-full min-w-[11rem] items-center rounded-md border border-input transition-colors',
         recording && 'border-ring ring-2 ring-ring/40',
         disabled && 'pointer-events-none opacity-50',
       )}

@@ -50,15 +50,17 @@ function ShortcutRow({
         <p className="text-xs text-muted-foreground">{t(`${keys}.desc`)}</p>
         <Notes lines={notes} testId="shortcut-notes" />
       </div>
-      <ShortcutRecorder
-        value={binding.accelerator}
-        {...recorder}
-        aria-label={title}
-        clearLabel={t('shortcuts.clear')}
-        placeholder={t('shortcuts.pressKeys')}
-        recordLabel={t('shortcuts.record')}
-        recordingLabel={t('shortcuts.recording')}
-      />
+      <div className="w-52 shrink-0">
+        <ShortcutRecorder
+          value={binding.accelerator}
+          {...recorder}
+          aria-label={title}
+          clearLabel={t('shortcuts.clear')}
+          placeholder={t('shortcuts.pressKeys')}
+          recordLabel={t('shortcuts.record')}
+          recordingLabel={t('shortcuts.recording')}
+        />
+      </div>
       <Switch
         checked={enabled}
         aria-label={title}
