@@ -146,10 +146,14 @@ describe('the recorder, with real keys', () => {
   });
 
   test('a key another program holds is marked on its own row, and the other rows still work', async () => {
+    // Parlex lets go of every key while a recorder records: the other program takes Ctrl+Shift+Space then.
+    await startRecording(PALETTE);
     const holder = spawn('/usr/bin/python3', [join(root, 'tests', 'fixtures', 'grab_key.py')], { stdio: ['ignore', 'pipe', 'inherit'] });
     try {
-      await new Promise((resolve) => holder.stdout.once('data', resolve));
-      await startRecording(PALETTE);
+      await new Promise((resolve, reject) => {
+        holder.stdout.once('data', resolve);
+        holder.once('exit', (code) => reject(new Error(`the key holder ended (${code})`)));
+      });
       key('Escape');
       await waitFor(async () => (await textIn(DICTATION, '[data-testid=shortcut-notes]')) ===
         'Another program already uses this shortcut, so it does nothing in Parlex. Record another one.', { what: 'taken note' });

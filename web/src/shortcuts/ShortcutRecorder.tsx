@@ -104,6 +104,7 @@ export function ShortcutRecorder({
       window.removeEventListener('pointerdown', onPointerDown, true);
       window.removeEventListener(FN_KEY_EVENT, onFnKey);
       setHeld([]);
+      callbacks.current.onRefusal?.(null);
       callbacks.current.onRecordingChange(false);
     };
   }, [recording]);
