@@ -263,7 +263,9 @@ describe('a command shortcut', () => {
 
     await openPage('commands');
     await openCommand('builtin.fix_grammar');
-    await clickButton(row('builtin.fix_grammar'), 'Clear');
+    // The clear button acts on the pointer press, as a mouse gives it.
+    await app.main.evaluate((s) => document.querySelector(`${s} button[aria-label="Clear"]`)
+      .dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, cancelable: true })), row('builtin.fix_grammar'));
     await waitFor(async () => !(await shortcutRegistered('Ctrl+Alt+J')), { what: 'Ctrl+Alt+J released' });
     await hideDashboard();
     await runOn('ctrl+alt+j', false);
@@ -298,7 +300,7 @@ describe('the Commands page', () => {
     await startRecording(scope);
     key('ctrl+alt+m');
     await registered('Ctrl+Alt+M');
-    assert.equal(await textIn(scope, '[aria-expanded] .font-mono'), 'Ctrl+Alt+M');
+    assert.equal(await textIn(scope, '[aria-expanded]'), 'PirateCustomCtrl+Alt+M');
     await hideDashboard();
 
     const field = await fieldWith('hello friend', 'hello friend');

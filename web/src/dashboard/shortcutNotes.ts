@@ -67,7 +67,9 @@ export function useShortcutField(
   const setHotkeysPaused = useSettingsStore((s) => s.setHotkeysPaused);
   const problems = useShortcutProblems((s) => s.problems);
   const [refusal, setRefusal] = useState<RecorderRefusal | null>(null);
-  const [takenFrom, setTakenFrom] = useState<string | null>(null);
+  // The binding whose keys the last recording took, kept with those keys: the note holds while the
+  // binding still has them, and goes once they change in any other way (restored defaults, Clear).
+  const [takenFrom, setTakenFrom] = useState<{ accelerator: string; text: string } | null>(null);
 
   const onChange = (accelerator: string | null) => {
     const { hotkeys: current, commands: currentCommands, setHotkeys } = useSettingsStore.getState();
@@ -75,7 +77,10 @@ export function useShortcutField(
     guard(() => setHotkeys(edit(current, accelerator)));
     setTakenFrom(
       accelerator && holder
-        ? t('shortcuts.takenFrom', { keys: formatAccelerator(accelerator), name: bindingName(holder, currentCommands, t) })
+        ? {
+            accelerator,
+            text: t('shortcuts.takenFrom', { keys: formatAccelerator(accelerator), name: bindingName(holder, currentCommands, t) }),
+          }
         : null,
     );
   };
@@ -86,7 +91,7 @@ export function useShortcutField(
 
   const notes: string[] = [];
   if (refusal) notes.push(t(`shortcuts.${refusal}`));
-  if (takenFrom) notes.push(takenFrom);
+  if (takenFrom && binding?.accelerator === takenFrom.accelerator) notes.push(takenFrom.text);
   const problem = problemOf(problems, binding);
   if (problem) notes.push(problemText(problem, hotkeys, commands, t));
   else if (binding?.enabled && duplicateAccelerators(hotkeys).has(acceleratorIdentity(binding.accelerator))) {
