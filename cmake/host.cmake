@@ -15,6 +15,12 @@ target_link_libraries(parlex_core PUBLIC
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::WebEngineCore Qt6::WebEngineWidgets Qt6::WebChannel Qt6::DBus
   PkgConfig::XCB parlex_os)
 
+# The sanitizer build tests the libraries only: it needs no front end.
+option(PARLEX_EXECUTABLES "Build the Parlex executables (they embed the built front end)" ON)
+if(NOT PARLEX_EXECUTABLES)
+  return()
+endif()
+
 add_library(parlex_app OBJECT native/host/main.cpp native/host/application.cpp native/host/os_commands.cpp
   native/host/permission_commands.cpp)
 target_link_libraries(parlex_app PUBLIC parlex_core)
