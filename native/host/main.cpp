@@ -20,14 +20,26 @@ void keepHiddenPagesRunning() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
+// Parlex draws a few small windows: the engine and the toolkit draw them in software, with no
+// OpenGL at all. Nothing then depends on the graphics driver, and nothing holds a second, Xlib
+// connection to the display whose loss would end the process from a drawing thread before
+// stored settings are flushed.
+void drawInSoftware() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " --disable-gpu";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    qputenv("QT_QUICK_BACKEND", "software");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace parlex;
     try {
         keepHiddenPagesRunning();
+        drawInSoftware();
         shell::registerAppScheme();
-        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication app(argc, argv);
         QApplication::setApplicationName(QLatin1String(host::kProductName));
         QApplication::setApplicationVersion(QLatin1String(host::kVersion));
