@@ -66,6 +66,8 @@ const app = await Parlex.start({
   env: { QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${speechLikeWav(10)}` },
 });
 await app.firstShown();
+await app.setStoredSettings({ onboarded: true });
+await app.call('present_presence_bar');
 await waitFor(resting, { what: 'presence bar', timeout: 20000 });
 await sleep(2000);
 // Every microphone track the main page opens, to count those still live at the end.
