@@ -15,8 +15,9 @@ target_link_libraries(parlex_core PUBLIC
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::WebEngineCore Qt6::WebEngineWidgets Qt6::WebChannel Qt6::DBus
   PkgConfig::XCB parlex_os)
 
-# The sanitizer build tests the libraries only: it needs no front end.
-option(PARLEX_EXECUTABLES "Build the Parlex executables (they embed the built front end)" ON)
+# The sanitizer build tests the libraries only: it needs neither the executables nor the front end
+# that parlex embeds.
+option(PARLEX_EXECUTABLES "Build parlex and parlex-backend, not only the libraries and their tests" ON)
 if(NOT PARLEX_EXECUTABLES)
   return()
 endif()
