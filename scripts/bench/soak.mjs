@@ -49,11 +49,13 @@ function memory(hostPid) {
   for (const pid of descendants(hostPid)) {
     try {
       const rss = Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+)/m)[1]) / 1024;
-      const args = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
-      const type = args.find((a) => a.startsWith('--type='))?.slice(7) ?? (pid === hostPid ? 'host' : args[0].split('/').at(-1));
-      const extra = args.find((a) => a.startsWith('--utility-sub-type='))?.split('.').at(-1);
-      let name = extra ? `${type}:${extra}` : type;
-      for (let n = 2; sizes.has(name); n++) name = `${extra ? `${type}:${extra}` : type}#${n}`;
+      // The web engine rewrites its processes' command lines into one text.
+      const line = readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' ');
+      const option = (name) => line.match(new RegExp(`--${name}=(\\S+)`))?.[1];
+      const type = pid === hostPid ? 'host' : option('type') ?? (line.includes('--shared-files') ? 'utility' : 'engine');
+      const base = option('renderer-client-id') ? `${type} ${option('renderer-client-id')}` : type;
+      let name = base;
+      for (let n = 2; sizes.has(name); n++) name = `${base} #${n}`;
       sizes.set(name, rss);
     } catch {}
   }
