@@ -85,7 +85,18 @@ await app.main.evaluate(() => {
 });
 const states = await app.recordEvents(app.bar, 'dictation-state');
 
-const samples = [['start', memory(app.proc.pid)]];
+// Each page's JavaScript heap in use right after a full collection: what it still holds, apart from
+// what its renderer's resident memory keeps of garbage not yet collected.
+const sessions = { main: await app.main.createCDPSession(), bar: await app.bar.createCDPSession() };
+async function sample(label) {
+  const heaps = {};
+  for (const [page, session] of Object.entries(sessions)) {
+    await session.send('HeapProfiler.collectGarbage');
+    heaps[page] = (await session.send('Runtime.getHeapUsage')).usedSize / 1048576;
+  }
+  return [label, memory(app.proc.pid), heaps];
+}
+const samples = [await sample('start')];
 let delivered = 0;
 let faultsShown = 0;
 const stuck = [];
@@ -125,7 +136,7 @@ for (let i = 1; i <= dictations; i++) {
     await app.bar.evaluate(async () => (await window.__parlexHost).emitTo('main', 'dictation-dismiss', 'null')).catch(() => {});
     await waitFor(resting, { what: 'presence bar after dismiss', timeout: 15000 }).catch(() => {});
   }
-  if (i === Math.round(dictations / 2) || i === dictations) samples.push([String(i), memory(app.proc.pid)]);
+  if (i === Math.round(dictations / 2) || i === dictations) samples.push(await sample(String(i)));
   await sleep(250);
 }
 
@@ -146,6 +157,11 @@ for (const name of names) {
   const values = samples.map(([, sizes]) => sizes.get(name));
   const growth = values.at(-1) !== undefined && values[0] !== undefined ? (values.at(-1) - values[0]).toFixed(1) : '-';
   console.log(`  ${name.padEnd(24)}${values.map((v) => (v === undefined ? '-' : v.toFixed(1)).padStart(9)).join('')}${growth.padStart(9)}`);
+}
+console.log('JavaScript heap in use after a full collection (MiB):');
+for (const page of Object.keys(sessions)) {
+  const values = samples.map(([, , heaps]) => heaps[page]);
+  console.log(`  ${`${page} page`.padEnd(24)}${values.map((v) => v.toFixed(1).padStart(9)).join('')}${(values.at(-1) - values[0]).toFixed(1).padStart(9)}`);
 }
 field.stop();
 await app.stop();
