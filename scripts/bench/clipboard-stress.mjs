@@ -64,6 +64,8 @@ for (let i = 1; i <= insertions; i++) {
     if (copier) overwritten++;
     else lost++;
     faults.push(what);
+    // Later rounds count only faults of their own.
+    if (text !== null) newest = text;
   }
 }
 
@@ -71,10 +73,12 @@ await waitFor(() => field.state().text.includes(`[${insertions}]`), { what: 'las
 const typed = field.state().text;
 let delivered = 0;
 for (let i = 1; i <= insertions; i++) if (typed.includes(`[${i}]`)) delivered++;
+// A copy landing between Parlex's write and the application's read is pasted in place of the text.
+const othersPasted = typed.match(/user copy \d+/g)?.length ?? 0;
 const minutes = ((Date.now() - started) / 60000).toFixed(1);
 
 console.log(`insertions: ${insertions} in ${minutes} min, ${copies} of them with another program copying`);
-console.log(`reached the field: ${delivered}; insert_text failures: ${failedCalls}`);
+console.log(`reached the field: ${delivered}; another program's copy pasted instead: ${othersPasted}; insert_text failures: ${failedCalls}`);
 console.log(`user clipboard lost: ${lost}`);
 console.log(`newer copy overwritten: ${overwritten}`);
 for (const line of faults.slice(0, 20)) console.log(`  ${line}`);
