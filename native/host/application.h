@@ -11,6 +11,7 @@ class QWebEngineProfile;
 
 namespace parlex::shell {
 class GlobalShortcuts;
+class UpdateService;
 }
 
 namespace parlex::tray {
@@ -21,8 +22,8 @@ namespace parlex::host {
 
 class OsCommands;
 
-// The whole process: the profile the pages share, the main and bar windows, the tray icon and the
-// command bridge. Building it throws std::runtime_error when a part cannot be created.
+// The whole process: the profile the pages share, the main and bar windows, the tray icon, the
+// command bridge and the update facility. Building it throws std::runtime_error when a part cannot be created.
 class Application {
 public:
     Application();
@@ -32,6 +33,7 @@ public:
 
 private:
     void buildProfile();
+    void buildUpdates();
     void buildWindows();
 
     shell::EventHub events_;
@@ -41,6 +43,7 @@ private:
     QWebEngineProfile* profile_ = nullptr;
     std::unique_ptr<tray::Tray> tray_;
     std::unique_ptr<shell::GlobalShortcuts> shortcuts_;
+    std::unique_ptr<shell::UpdateService> updates_;
     std::unique_ptr<OsCommands> os_;
     std::unique_ptr<os::PermissionProbe> permissions_;
 };

@@ -7,6 +7,7 @@
 #include "host/app_config.h"
 #include "host/application.h"
 #include "shell/app_scheme.h"
+#include "shell/restart.h"
 
 namespace {
 
@@ -37,18 +38,22 @@ void drawInSoftware() {
 int main(int argc, char** argv) {
     using namespace parlex;
     try {
+        shell::rememberCommandLine(argc, argv);
         keepHiddenPagesRunning();
         drawInSoftware();
         shell::registerAppScheme();
         QApplication app(argc, argv);
         QApplication::setApplicationName(QLatin1String(host::kProductName));
-        QApplication::setApplicationVersion(QLatin1String(host::kVersion));
+        QApplication::setApplicationVersion(host::version());
         QApplication::setDesktopFileName(QLatin1String(host::kAppIdentifier));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/parlex.png")));
         QApplication::setQuitOnLastWindowClosed(false);
 
         auto parlex = std::make_unique<host::Application>();
-        return parlex->run();
+        const int code = parlex->run();
+        parlex.reset();
+        shell::startAgainIfRequested();
+        return code;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "error while building Parlex application: %s\n", error.what());
         return 1;

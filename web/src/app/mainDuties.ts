@@ -2,6 +2,7 @@
 import { cancelRunsWhenCleared } from '../commands/commandRun';
 import { preloadCaptureModule } from '../dictation/captureModule';
 import { registerShortcuts } from '../shortcuts/registration';
+import { scheduleBackgroundCheck } from '../updates/backgroundCheck';
 import { createListenerGroup } from './listenerGroup';
 import { listenToMainWindowEvents, relayFnKey } from './mainEvents';
 import { keepTrayLabelsCurrent } from './trayLabels';
@@ -11,12 +12,14 @@ export function startMainDuties(): () => void {
   const stopShortcuts = registerShortcuts();
   const stopCancellingRuns = cancelRunsWhenCleared();
   const stopTrayLabels = keepTrayLabelsCurrent();
+  const cancelUpdateCheck = scheduleBackgroundCheck();
   const listeners = createListenerGroup();
   relayFnKey(listeners);
   preloadCaptureModule();
   listenToMainWindowEvents(listeners);
   return () => {
     listeners.close();
+    cancelUpdateCheck();
     stopCancellingRuns();
     stopTrayLabels();
     void stopShortcuts();
