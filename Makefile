@@ -4,9 +4,16 @@
 # make test  installs what is missing, builds, and runs every test (unit, front end, end to end)
 # make bench builds and prints what Parlex costs: start-up, idle CPU and memory, listening CPU
 #            against a page that only records, press to first sound, release to text
+# make fuzz  runs each fuzz target for FUZZ_SECONDS (60) and grows the corpus in tests/fuzz/corpus
 
 BUILD ?= build
 JOBS ?= 2
+# The native tests and the fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_BUILD := $(BUILD)/sanitize
+FUZZ_SECONDS ?= 60
+# The builds whose native tests test-native runs, in one test session; SANITIZE=1: the sanitizer
+# build's, with the replay of the fuzz corpus.
+NATIVE_TEST_BUILDS ?= $(if $(filter 1,$(SANITIZE)),$(SANITIZE_BUILD),$(BUILD))
 export VITE_CONVEX_URL ?=
 # The end-to-end tests' fake AI backend listens here; a second executable is built pointing at it.
 TEST_BACKEND_URL := http://127.0.0.1:47821
@@ -17,7 +24,7 @@ export PATH := $(CURDIR)/build/node/bin:$(PATH)
 LOCAL_BACKEND_ADDRESS := 127.0.0.1:3210
 
 .PHONY: all bootstrap web web-test-backend native native-with-test-backend build run test \
-	test-native test-web test-functions test-e2e bench clean
+	test-native test-web test-functions test-e2e bench sanitized fuzz clean
 
 all: build
 
@@ -41,6 +48,15 @@ native-with-test-backend: web web-test-backend
 
 build: native
 
+# clang, and no front end: the sanitizer build holds the libraries, their tests and the fuzz targets.
+sanitized: bootstrap
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DPARLEX_SANITIZE=ON \
+		-DPARLEX_FUZZ=ON -DPARLEX_EXECUTABLES=OFF >/dev/null
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+
+fuzz: sanitized
+	scripts/test-session run -- scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
+
 # With an OpenAI-compatible service named and no deployment address, Parlex is built for the
 # local backend's address and run-parlex starts and stops parlex-backend with it.
 ifneq ($(strip $(OPENAI_API_KEY)$(OPENAI_BASE_URL)),)
@@ -53,11 +69,13 @@ endif
 run: build
 	@scripts/run-parlex $(RUN_WITH_BACKEND) $(BUILD)/parlex
 
-test: native-with-test-backend
-	$(MAKE) --no-print-directory test-native test-web test-functions test-e2e
+test: native-with-test-backend sanitized
+	$(MAKE) --no-print-directory test-native NATIVE_TEST_BUILDS="$(BUILD) $(SANITIZE_BUILD)" \
+		test-web test-functions test-e2e
 
-test-native:
-	scripts/test-session run -- ctest --test-dir $(BUILD) --output-on-failure -j1
+test-native: $(if $(filter 1,$(SANITIZE)),sanitized)
+	scripts/test-session run -- bash -c 'status=0; for build; do \
+		ctest --test-dir "$$build" --output-on-failure -j1 || status=1; done; exit $$status' - $(NATIVE_TEST_BUILDS)
 
 test-web:
 	cd web && npx vitest run

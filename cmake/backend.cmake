@@ -10,10 +10,12 @@ add_library(parlex_backend_rules STATIC
 target_include_directories(parlex_backend_rules PUBLIC native)
 target_link_libraries(parlex_backend_rules PUBLIC Qt6::Core Qt6::Network)
 
-add_executable(parlex-backend
-  native/backend/main.cpp native/backend/action_server.cpp native/backend/upstream_client.cpp
-  native/backend/settings_file.cpp native/host/app_config.cpp)
-target_link_libraries(parlex-backend PRIVATE parlex_backend_rules Qt6::HttpServer)
+if(PARLEX_EXECUTABLES)
+  add_executable(parlex-backend
+    native/backend/main.cpp native/backend/action_server.cpp native/backend/upstream_client.cpp
+    native/backend/settings_file.cpp native/host/app_config.cpp)
+  target_link_libraries(parlex-backend PRIVATE parlex_backend_rules Qt6::HttpServer)
+endif()
 
 file(GLOB PARLEX_BACKEND_TESTS CONFIGURE_DEPENDS tests/unit/backend/*_test.cpp)
 add_executable(parlex_backend_tests ${PARLEX_BACKEND_TESTS})

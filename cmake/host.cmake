@@ -16,6 +16,13 @@ target_link_libraries(parlex_core PUBLIC
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::WebEngineCore Qt6::WebEngineWidgets Qt6::WebChannel Qt6::DBus
   Qt6::Network Qt6::Concurrent PkgConfig::XCB parlex_os parlex_updates)
 
+# The sanitizer build tests the libraries only: it needs neither the executables nor the front end
+# that parlex embeds.
+option(PARLEX_EXECUTABLES "Build parlex and parlex-backend, not only the libraries and their tests" ON)
+if(NOT PARLEX_EXECUTABLES)
+  return()
+endif()
+
 add_library(parlex_app OBJECT native/host/main.cpp native/host/application.cpp native/host/os_commands.cpp
   native/host/permission_commands.cpp)
 target_link_libraries(parlex_app PUBLIC parlex_core)

@@ -9,7 +9,7 @@ namespace parlex::os {
 namespace {
 
 const ClipboardContents kTextAndImage{
-    true, {{"UTF8_STRING", "old text"}, {"image/png", std::string("\x89PNG\r\n\x1a\n\0\0data", 16)}}};
+    true, {{"UTF8_STRING", "old text"}, {"image/png", std::string("\x89PNG\r\n\x1a\n\0\0data", 14)}}};
 
 TEST(PasteViaClipboard, WritesWaitsSendsChordWaitsAndRestores) {
     FakePlatform fake;

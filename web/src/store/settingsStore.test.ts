@@ -182,14 +182,14 @@ describe('restoring', () => {
   });
 
   test.each(['{not json', 'null', '42', '"text"', '[]'])(
-    'an unreadable record %j is logged and the starting values stand',
+    'an unreadable record %j is logged, the starting values stand, and the record is kept as stored',
     (raw) => {
       const storage = memoryStorage({ [KEY]: raw, [LEGACY]: 'old' });
       const state = createSettingsStore(storage).getState();
       expect(warn).toHaveBeenCalledWith('Failed to restore Parlex settings:', expect.anything());
       expect(state).toMatchObject({ hydrated: true, onboarded: false, hotkeys: DEFAULT_HOTKEYS });
       expect(storage.has(LEGACY)).toBe(false);
-      expect(savedState(storage).hotkeys).toEqual(DEFAULT_HOTKEYS);
+      expect(storage.getItem(KEY)).toBe(raw);
     },
   );
 
@@ -265,11 +265,11 @@ describe('saving', () => {
     expect(storage.getItem(KEY)).toBe(before);
   });
 
-  test('a refused write while restoring still finishes the restore', () => {
-    const storage = withState({ onboarded: true });
+  test('a refused write of the starting settings at a first start still finishes the start', () => {
+    const storage = memoryStorage();
     storage.refuse = true;
     const state = createSettingsStore(storage).getState();
-    expect(state).toMatchObject({ onboarded: true, hydrated: true });
+    expect(state).toMatchObject({ onboarded: false, hydrated: true });
     expect(warn).toHaveBeenCalledWith('Failed to save Parlex settings:', expect.any(DOMException));
   });
 });

@@ -81,39 +81,50 @@ function settingsState(update: Update): SettingsState {
   };
 }
 
+/** The saved record as the stored one stands: a change that leaves it as it is writes nothing. */
+interface SavedMark {
+  record: string | null;
+}
+
 /**
  * Every change, through a setter or a direct `setState`, is followed by a synchronous write of the saved
- * record. A write that storage refuses throws from the change after it has been made in memory.
+ * record, unless the record stays as it is (the live microphone level changes many times a second). A
+ * write that storage refuses throws from the change after it has been made in memory.
  */
-function savedAfterEveryChange(storage: SettingsStorage): StateCreator<SettingsState> {
+function savedAfterEveryChange(storage: SettingsStorage, saved: SavedMark): StateCreator<SettingsState> {
   return (_set, get, api) => {
     const applyChange = api.setState;
-    // Changes that leave the saved record as it is (the live microphone level, many times a second)
-    // skip the identical write.
-    let lastWritten: string | null = null;
     const update = ((...args: Parameters<Update>) => {
       applyChange(...args);
       const record = JSON.stringify(toSavedRecord(get()));
-      if (record === lastWritten) return;
+      if (record === saved.record) return;
       storage.setItem(SETTINGS_KEY, record);
-      lastWritten = record;
+      saved.record = record;
     }) as Update;
     api.setState = update;
     return settingsState(update);
   };
 }
 
-/** Replaces the starting settings by the saved ones, removes the legacy key, applies the language, sets `hydrated`. */
-function restore(store: SettingsStore, storage: SettingsStorage): void {
+/**
+ * Replaces the starting settings by the saved ones, removes the legacy key, applies the language, sets
+ * `hydrated`. A stored record, even one that could not be used whole (unreadable, another version,
+ * members that fell back), stays as stored until the user changes a setting; only a first start writes
+ * the starting settings.
+ */
+function restore(store: SettingsStore, storage: SettingsStorage, saved: SavedMark): void {
   let restored: Partial<SettingsData> = {};
+  let stored: string | null = null;
   try {
-    restored = readSavedSettings(storage.getItem(SETTINGS_KEY));
+    stored = storage.getItem(SETTINGS_KEY);
+    restored = readSavedSettings(stored);
   } catch (error) {
     console.warn('Failed to restore Parlex settings:', error);
   }
   storage.removeItem(LEGACY_KEY);
   const uiLanguage = restored.uiLanguage ?? store.getState().uiLanguage;
   if (uiLanguage !== currentLanguage()) setCurrentLanguage(uiLanguage);
+  if (stored !== null) saved.record = JSON.stringify(toSavedRecord({ ...store.getState(), ...restored }));
   try {
     store.setState({ ...restored, hydrated: true });
   } catch (error) {
@@ -123,7 +134,8 @@ function restore(store: SettingsStore, storage: SettingsStorage): void {
 
 /** A page's settings store, restored from storage at once. */
 export function createSettingsStore(storage: SettingsStorage): SettingsStore {
-  const store = create<SettingsState>()(savedAfterEveryChange(storage));
-  restore(store, storage);
+  const saved: SavedMark = { record: null };
+  const store = create<SettingsState>()(savedAfterEveryChange(storage, saved));
+  restore(store, storage, saved);
   return store;
 }
