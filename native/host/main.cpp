@@ -6,9 +6,14 @@
 
 #include "host/app_config.h"
 #include "host/application.h"
+#include "host/command_line.h"
+#include "host/remote_control.h"
+#include "host/single_instance.h"
 #include "shell/app_scheme.h"
 
 namespace {
+
+using namespace parlex::host;
 
 // The main page keeps working while its window is hidden: it holds the shortcuts, finishes a
 // dictation after the HUD has collapsed and waits on timers there. The engine must not throttle
@@ -20,25 +25,74 @@ void keepHiddenPagesRunning() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    if (!text.endsWith(QLatin1Char('\n'))) std::fputc('\n', stream);
+}
+
+// The toolkit reads its own options from the arguments it is given, and the web engine passes them
+// on to Chromium: it gets the program's name alone, every other argument having been Parlex's own.
+struct ToolkitArguments {
+    explicit ToolkitArguments(char* program) : argv{program, nullptr} {}
+    int argc = 1;
+    char* argv[2];
+};
+
+int forwardRequest(Request request, Language language, ToolkitArguments& toolkit) {
+    QCoreApplication app(toolkit.argc, toolkit.argv);
+    const RemoteOutcome outcome = sendToRunning(request, language);
+    if (!outcome.message.isEmpty()) print(stderr, outcome.message);
+    return outcome.exitStatus;
+}
+
+int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
+    keepHiddenPagesRunning();
+    parlex::shell::registerAppScheme();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(toolkit.argc, toolkit.argv);
+    QApplication::setApplicationName(QLatin1String(kProductName));
+    QApplication::setApplicationVersion(QLatin1String(kVersion));
+    QApplication::setDesktopFileName(QLatin1String(kDesktopEntryName));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/parlex.png")));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    RemoteControl control;
+    const Claim claim = claimInstance(control, language);
+    switch (claim.outcome) {
+    case Claim::Forwarded: return 0;
+    case Claim::Refused: print(stderr, claim.message); return 1;
+    case Claim::NoBus: print(stderr, claim.message); break;
+    case Claim::Claimed: break;
+    }
+
+    auto parlex = std::make_unique<Application>(request == Request::StartInBackground, control);
+    return parlex->run();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace parlex;
+    const Language language = sessionLanguage();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine line = parseCommandLine(arguments, language);
+    ToolkitArguments toolkit(argv[0]);
     try {
-        keepHiddenPagesRunning();
-        shell::registerAppScheme();
-        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        QApplication app(argc, argv);
-        QApplication::setApplicationName(QLatin1String(host::kProductName));
-        QApplication::setApplicationVersion(QLatin1String(host::kVersion));
-        QApplication::setDesktopFileName(QLatin1String(host::kAppIdentifier));
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/parlex.png")));
-        QApplication::setQuitOnLastWindowClosed(false);
-
-        auto parlex = std::make_unique<host::Application>();
-        return parlex->run();
+        switch (line.request) {
+        case Request::Invalid:
+            print(stderr, QStringLiteral("parlex: %1\n\n%2").arg(line.problem, helpText(language)));
+            return 2;
+        case Request::Help: print(stdout, helpText(language)); return 0;
+        case Request::Version: print(stdout, versionText()); return 0;
+        case Request::ToggleDictation:
+        case Request::Palette:
+        case Request::Quit: return forwardRequest(line.request, language, toolkit);
+        case Request::Start:
+        case Request::StartInBackground:
+        case Request::Show: return startOrShow(line.request, language, toolkit);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "error while building Parlex application: %s\n", error.what());
-        return 1;
     }
+    return 1;
 }

@@ -4,6 +4,7 @@ import { preloadCaptureModule } from '../dictation/captureModule';
 import { registerShortcuts } from '../shortcuts/registration';
 import { createListenerGroup } from './listenerGroup';
 import { listenToMainWindowEvents, relayFnKey } from './mainEvents';
+import { takeRemoteActionsWhenAsked } from './remoteActions';
 import { keepTrayLabelsCurrent } from './trayLabels';
 
 /** Starts the duties; the returned function ends them all. */
@@ -15,6 +16,7 @@ export function startMainDuties(): () => void {
   relayFnKey(listeners);
   preloadCaptureModule();
   listenToMainWindowEvents(listeners);
+  takeRemoteActionsWhenAsked(listeners);
   return () => {
     listeners.close();
     stopCancellingRuns();
