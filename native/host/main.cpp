@@ -49,8 +49,10 @@ int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
     keepHiddenPagesRunning();
     parlex::shell::registerAppScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(toolkit.argc, toolkit.argv);
+    // Named before the toolkit starts: it takes the windows' class (WM_CLASS) from the name then,
+    // and the desktop entry's StartupWMClass matches it whatever the executable is called.
     QApplication::setApplicationName(QLatin1String(kProductName));
+    QApplication app(toolkit.argc, toolkit.argv);
     QApplication::setApplicationVersion(QLatin1String(kVersion));
     QApplication::setDesktopFileName(QLatin1String(kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/parlex.png")));
