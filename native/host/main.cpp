@@ -25,6 +25,18 @@ void keepHiddenPagesRunning() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
+// Parlex draws a few small windows: the engine and the toolkit draw them in software, with no
+// OpenGL at all. Nothing then depends on the graphics driver, and nothing holds a second, Xlib
+// connection to the display whose loss would end the process from a drawing thread before
+// stored settings are flushed.
+void drawInSoftware() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " --disable-gpu";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    qputenv("QT_QUICK_BACKEND", "software");
+}
+
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
     if (!text.endsWith(QLatin1Char('\n'))) std::fputc('\n', stream);
@@ -48,7 +60,7 @@ int forwardRequest(Request request, Language language, ToolkitArguments& toolkit
 int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
     keepHiddenPagesRunning();
     parlex::shell::registerAppScheme();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    drawInSoftware();
     // Named before the toolkit starts: it takes the windows' class (WM_CLASS) from the name then,
     // and the desktop entry's StartupWMClass matches it whatever the executable is called.
     QApplication::setApplicationName(QLatin1String(kProductName));

@@ -36,7 +36,6 @@ void quitFor(QuitReason reason) {
 // connection broken. Its dispatch is wrapped so that it leaves the loop instead, and Parlex quits
 // as for any other lost display.
 struct GuardedSource {
-    GSource* source = nullptr;
     const GSourceFuncs* original = nullptr;
     GSourceFuncs guarded{};
     xcb_connection_t* connection = nullptr;
@@ -78,7 +77,6 @@ void guardPlatformSource() {
         std::fprintf(stderr, "warning: the display's event source was not found; a lost display may end Parlex abruptly\n");
         return;
     }
-    platformSource.source = source;
     platformSource.original = source->source_funcs;
     platformSource.guarded = *source->source_funcs;
     platformSource.guarded.dispatch = dispatchUnlessBroken;

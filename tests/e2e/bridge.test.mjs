@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { Parlex } from './harness.mjs';
+import { Parlex, waitFor } from './harness.mjs';
 
 let app;
 before(async () => {
@@ -14,6 +14,8 @@ test('both windows load the embedded front end from the app origin', async () =>
   assert.equal(app.main.url(), 'parlex://app/index.html');
   assert.equal(app.bar.url(), 'parlex://app/index.html?window=bar');
   for (const [page, role] of [[app.main, 'main'], [app.bar, 'bar']]) {
+    // The page marks its role once the host has told it its window's label.
+    await waitFor(() => page.evaluate(() => document.documentElement.dataset.role !== undefined), { what: 'role chosen' });
     const info = await page.evaluate(() => ({
       title: document.title,
       dark: document.documentElement.classList.contains('dark'),

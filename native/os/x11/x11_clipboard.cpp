@@ -208,7 +208,7 @@ X11Clipboard::Service::~Service() {
     const std::uint64_t one = 1;
     (void)!write(wakeFd_, &one, sizeof one);
     thread_.join();
-    XCloseDisplay(display_);
+    closeX11Display(display_);
     close(wakeFd_);
 }
 

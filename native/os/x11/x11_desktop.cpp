@@ -121,7 +121,7 @@ struct X11Desktop::Connection {
     ~Connection() {
         if (!display) return;
         XDestroyWindow(display, clockWindow);
-        XCloseDisplay(display);
+        closeX11Display(display);
     }
 
     Atom atom(const char* name) const { return XInternAtom(display, name, False); }

@@ -24,18 +24,26 @@ void connectionBroke(Display*, void*) {
     if (auto* lost = lostHandler.load()) lost();
 }
 
-}  // namespace
-
-Display* openX11Display() {
+void installHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {
         XInitThreads();
         XSetErrorHandler(ignoreXError);
         XSetIOErrorHandler(noteBrokenConnection);
     });
+}
+
+}  // namespace
+
+Display* openX11Display() {
+    installHandlers();
     Display* display = XOpenDisplay(nullptr);
     if (display) XSetIOErrorExitHandler(display, connectionBroke, nullptr);
     return display;
+}
+
+void closeX11Display(Display* display) {
+    if (!lostConnection) XCloseDisplay(display);
 }
 
 void onX11ConnectionLost(void (*lost)()) {

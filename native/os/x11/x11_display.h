@@ -13,6 +13,10 @@ namespace parlex::os {
 // connection is used by one thread only.
 _XDisplay* openX11Display();
 
+// Closes a connection of ours. One that broke is left as it is: the call that found it broken
+// keeps its lock, so closing it would wait forever, and the process is ending anyway.
+void closeX11Display(_XDisplay* display);
+
 // Runs `lost` (from the thread that noticed) the first time any connection breaks. `lost` must be
 // safe to call from any thread.
 void onX11ConnectionLost(void (*lost)());

@@ -259,13 +259,13 @@ KeySym chordKeysym(ChordKey key) {
 X11Keyboard::X11Keyboard() : display_(openX11Display()) {
     int eventBase, errorBase, major, minor;
     if (display_ && !XTestQueryExtension(display_, &eventBase, &errorBase, &major, &minor)) {
-        XCloseDisplay(display_);
+        closeX11Display(display_);
         display_ = nullptr;
     }
 }
 
 X11Keyboard::~X11Keyboard() {
-    if (display_) XCloseDisplay(display_);
+    if (display_) closeX11Display(display_);
 }
 
 bool X11Keyboard::connected() const { return display_ != nullptr; }
