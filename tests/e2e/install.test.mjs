@@ -42,6 +42,7 @@ test('the Debian package: executable, entry, icons and metadata, dependencies fr
     run('appstreamcli', ['validate', '--no-net', join(usr, 'share', 'metainfo', 'app.parlex.Parlex.metainfo.xml')]);
     run('appstreamcli', ['validate-tree', '--no-net', tree]);
     assert.equal(entryValue(entry, 'Exec'), '/usr/bin/parlex');
+    assert.equal(existsSync(join(usr, 'bin', '.parlex-user-install')), false, 'the package manager owns it, not Parlex');
     assert.equal(entryValue(entry, 'Icon'), 'parlex');
     assert.equal(entryValue(entry, 'Categories'), 'Utility;Accessibility;');
     assert.equal(run(join(usr, 'bin', 'parlex'), ['--version']), 'Parlex 0.1.1\n');
@@ -73,6 +74,11 @@ test('install-user puts Parlex in the home alone, with an entry the desktop acce
     assert.equal(entryValue(entry, 'Exec'), `"${executable}"`);
     for (const icon of ICON_FILES) assert.ok(existsSync(join(data, icon.replace(/^share\//, ''))), icon);
     assert.equal(readlinkSync(join(home, '.local', 'bin', 'parlex')), executable);
+    // The mark by which Parlex's updater knows an installation it may replace: a regular file of the
+    // user beside the executable, which the user may write.
+    const mark = lstatSync(join(prefix, 'bin', '.parlex-user-install'));
+    assert.ok(mark.isFile() && mark.uid === process.getuid(), 'the mark of a per-user installation');
+    assert.ok(statSync(executable).uid === process.getuid() && statSync(executable).mode & 0o200, 'the user owns the executable');
 
     mkdirSync(join(home, '.config', 'autostart'), { recursive: true });
     writeFileSync(autostart, `[Desktop Entry]\nType=Application\nName=Parlex\nExec="${executable}" --background\n`);

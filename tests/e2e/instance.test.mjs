@@ -215,9 +215,7 @@ test('a start in the background shows only the presence bar; --show brings the d
 });
 
 test('a second start while the first is still starting: one Parlex, which shows its first surface', async () => {
-  const probe = await Parlex.start();
-  const trayBefore = trayItems(probe).length + 0;
-  await probe.stop();
+  const trayBefore = trayItems().length;
 
   const first = Parlex.start();
   // The name is taken at the very start, before the windows are built.
