@@ -37,6 +37,15 @@ void drawInSoftware() {
     qputenv("QT_QUICK_BACKEND", "software");
 }
 
+// With no OpenGL on purpose, the toolkit's warning that it cannot create an OpenGL context tells
+// the user of a terminal nothing wrong: it is left out, every other message goes where it went.
+QtMessageHandler toolkitMessages = nullptr;
+
+void leaveOutNoOpenGlWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.contains(QLatin1String("Cannot create platform OpenGL context"))) return;
+    if (toolkitMessages) toolkitMessages(type, context, text);
+}
+
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
     if (!text.endsWith(QLatin1Char('\n'))) std::fputc('\n', stream);
@@ -61,6 +70,7 @@ int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
     keepHiddenPagesRunning();
     parlex::shell::registerAppScheme();
     drawInSoftware();
+    toolkitMessages = qInstallMessageHandler(leaveOutNoOpenGlWarning);
     // Named before the toolkit starts: it takes the windows' class (WM_CLASS) from the name then,
     // and the desktop entry's StartupWMClass matches it whatever the executable is called.
     QApplication::setApplicationName(QLatin1String(kProductName));
