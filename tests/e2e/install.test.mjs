@@ -50,7 +50,7 @@ test('the Debian package: executable, entry, icons and metadata, dependencies fr
     // The windows of the unpacked executable carry the class the entry names.
     app = await Parlex.start({ executable: join(usr, 'bin', 'parlex') });
     const [window] = await waitFor(() => visibleParlexWindows().length > 0 && visibleParlexWindows(), { what: 'a window', timeout: 15000 });
-    const [, className] = xprop(window, 'WM_CLASS').match(/= "([^"]*)", "([^"]*)"/);
+    const [, , className] = xprop(window, 'WM_CLASS').match(/= "([^"]*)", "([^"]*)"/);
     assert.equal(className, entryValue(entry, 'StartupWMClass'));
   } finally {
     await app?.stop();
