@@ -1,5 +1,6 @@
 # The Parlex executable: Qt host, command bridge, window shapes, tray and the embedded front end.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets WebEngineCore WebEngineWidgets WebChannel DBus Network)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets WebEngineCore WebEngineWidgets WebChannel DBus Network Concurrent)
+include(cmake/updates.cmake)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 set(CMAKE_AUTOMOC ON)
 
@@ -13,7 +14,7 @@ add_library(parlex_core STATIC ${PARLEX_CORE_SOURCES} native/host/app_config.cpp
 target_include_directories(parlex_core PUBLIC native)
 target_link_libraries(parlex_core PUBLIC
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::WebEngineCore Qt6::WebEngineWidgets Qt6::WebChannel Qt6::DBus
-  PkgConfig::XCB parlex_os)
+  Qt6::Network Qt6::Concurrent PkgConfig::XCB parlex_os parlex_updates)
 
 add_library(parlex_app OBJECT native/host/main.cpp native/host/application.cpp native/host/os_commands.cpp
   native/host/permission_commands.cpp native/host/remote_control.cpp native/host/single_instance.cpp)
@@ -21,20 +22,41 @@ target_link_libraries(parlex_app PUBLIC parlex_core)
 
 set_source_files_properties(native/host/icons/parlex-256.png PROPERTIES QT_RESOURCE_ALIAS parlex.png)
 
-# One executable: the host with a backend address and the front end built for it.
+# One executable: the host with a backend address, the front end built for it and its update
+# settings. VERSION (default: the project's), UPDATE_FEED, UPDATE_KEY and UPDATE_AUTHORITIES (a PEM
+# file of certificate authorities trusted beside the system's: test executables only).
 function(parlex_executable name backend_url web_dist)
+  cmake_parse_arguments(ARG "" "VERSION;UPDATE_FEED;UPDATE_KEY;UPDATE_AUTHORITIES" "" ${ARGN})
+  if(NOT ARG_VERSION)
+    set(ARG_VERSION "${PROJECT_VERSION}")
+  endif()
   file(GLOB_RECURSE web_files CONFIGURE_DEPENDS "${web_dist}/*")
   if(NOT web_files)
     message(FATAL_ERROR "No built front end in ${web_dist}: build web/ first (make does this)")
   endif()
-  add_executable(${name} native/host/backend_url.cpp)
-  target_compile_definitions(${name} PRIVATE PARLEX_BACKEND_URL="${backend_url}")
+  add_executable(${name} native/host/backend_url.cpp native/host/build_settings.cpp)
+  target_compile_definitions(${name} PRIVATE PARLEX_BACKEND_URL="${backend_url}" PARLEX_VERSION="${ARG_VERSION}"
+    PARLEX_UPDATE_FEED_URL="${ARG_UPDATE_FEED}" PARLEX_UPDATE_PUBLIC_KEY="${ARG_UPDATE_KEY}")
   target_link_libraries(${name} PRIVATE parlex_app)
   qt_add_resources(${name} "${name}_web" PREFIX "/web" BASE "${web_dist}" FILES ${web_files})
   qt_add_resources(${name} "${name}_icons" PREFIX "/icons" BASE native/host/icons FILES native/host/icons/parlex-256.png)
+  if(ARG_UPDATE_AUTHORITIES)
+    set_source_files_properties("${ARG_UPDATE_AUTHORITIES}" PROPERTIES QT_RESOURCE_ALIAS authorities.pem)
+    qt_add_resources(${name} "${name}_update_authorities" PREFIX "/updates" FILES "${ARG_UPDATE_AUTHORITIES}")
+  endif()
 endfunction()
 
-parlex_executable(parlex "${VITE_CONVEX_URL}" "${CMAKE_SOURCE_DIR}/web/dist")
+parlex_executable(parlex "${VITE_CONVEX_URL}" "${CMAKE_SOURCE_DIR}/web/dist"
+  UPDATE_FEED "${PARLEX_UPDATE_FEED_URL}" UPDATE_KEY "${PARLEX_UPDATE_PUBLIC_KEY}")
 if(PARLEX_TEST_BACKEND_URL)
-  parlex_executable(parlex-test-backend "${PARLEX_TEST_BACKEND_URL}" "${CMAKE_SOURCE_DIR}/web/dist-test-backend")
+  execute_process(COMMAND "${CMAKE_SOURCE_DIR}/tests/fixtures/updates/make-test-keys" "${PARLEX_UPDATE_TEST_DIR}"
+    COMMAND_ERROR_IS_FATAL ANY)
+  file(READ "${PARLEX_UPDATE_TEST_DIR}/update.pub.b64" test_update_key)
+  set(test_updates UPDATE_FEED "${PARLEX_UPDATE_TEST_FEED_URL}" UPDATE_KEY "${test_update_key}"
+    UPDATE_AUTHORITIES "${PARLEX_UPDATE_TEST_DIR}/ca.pem")
+  parlex_executable(parlex-test-backend "${PARLEX_TEST_BACKEND_URL}" "${CMAKE_SOURCE_DIR}/web/dist-test-backend"
+    ${test_updates})
+  # The same program as a later release, which the update tests install.
+  parlex_executable(parlex-test-next "${PARLEX_TEST_BACKEND_URL}" "${CMAKE_SOURCE_DIR}/web/dist-test-backend"
+    VERSION 0.2.0 ${test_updates})
 endif()

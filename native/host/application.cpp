@@ -1,6 +1,7 @@
 #include "host/application.h"
 
 #include <QApplication>
+#include <QSslCertificate>
 #include <QDir>
 #include <QStandardPaths>
 #include <QWebEngineNotification>
@@ -18,6 +19,7 @@
 #include "shell/origin_guard.h"
 #include "shell/page_host.h"
 #include "shell/session_end.h"
+#include "shell/update_service.h"
 #include "shell/web_window.h"
 #include "tray/tray.h"
 #include "windows/window_attributes.h"
@@ -47,6 +49,7 @@ Application::Application(bool background, RemoteControl& remote)
     });
     tray_->registerCommands(commands_);
     shortcuts_ = std::make_unique<shell::GlobalShortcuts>(events_);
+    buildUpdates();
 
     buildWindows();
     shell::quitWhenSessionEnds(qApp);
@@ -89,6 +92,17 @@ void Application::buildProfile() {
         [](std::unique_ptr<QWebEngineNotification> notification) { shell::presentOnDesktop(std::move(notification)); });
 }
 
+void Application::buildUpdates() {
+    shell::UpdateSettings settings;
+    settings.feedUrl = updateFeedUrl();
+    settings.publicKey = updatePublicKey();
+    settings.extraAuthorities = QSslCertificate::fromData(updateExtraAuthorities(), QSsl::Pem);
+    settings.runningVersion = version();
+    settings.platform = QStringLiteral("linux-x86_64");
+    settings.executable = QCoreApplication::applicationFilePath();
+    updates_ = std::make_unique<shell::UpdateService>(std::move(settings));
+}
+
 void Application::buildWindows() {
     auto makeWindow = [this](const QString& label, const QString& address) {
         auto windowOps = [this, label](const QString& op, const QByteArray& args) {
@@ -96,7 +110,12 @@ void Application::buildWindows() {
             return windows::runWindowOp(own, op, args);
         };
         auto shortcutOps = [this](const QString& op, const QByteArray& args) { return shortcuts_->run(op, args); };
-        auto* host = new shell::PageHost(label, commands_, events_, windowOps, shortcutOps);
+        auto updateOps = [this, label](const QString& op, const QByteArray& args) {
+            return updates_->run(op, args, [this, label](const QByteArray& answer) {
+                events_.sendTo(label, QStringLiteral("update-answer"), answer);
+            });
+        };
+        auto* host = new shell::PageHost(label, commands_, events_, windowOps, shortcutOps, updateOps);
         auto* window = new shell::WebWindow(label, profile_, host, address);
         QObject::connect(window, &shell::WebWindow::activeChanged, &events_, [this, label](bool active) {
             events_.sendTo(label, QStringLiteral("window-focus"), active ? "true" : "false");

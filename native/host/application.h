@@ -12,6 +12,7 @@ class QWebEngineProfile;
 
 namespace parlex::shell {
 class GlobalShortcuts;
+class UpdateService;
 }
 
 namespace parlex::tray {
@@ -23,9 +24,9 @@ namespace parlex::host {
 class OsCommands;
 class RemoteControl;
 
-// The whole process: the profile the pages share, the main and bar windows, the tray icon and the
-// command bridge. Building it throws std::runtime_error when a part cannot be created. `remote`
-// carries the requests of other processes to it.
+// The whole process: the profile the pages share, the main and bar windows, the tray icon, the
+// command bridge and the update facility. Building it throws std::runtime_error when a part cannot
+// be created. `remote` carries the requests of other processes to it.
 class Application {
 public:
     // `background`: the first show leaves the dashboard closed, unless it is asked for before.
@@ -36,6 +37,7 @@ public:
 
 private:
     void buildProfile();
+    void buildUpdates();
     void buildWindows();
     void showDashboard();
 
@@ -46,6 +48,7 @@ private:
     QWebEngineProfile* profile_ = nullptr;
     std::unique_ptr<tray::Tray> tray_;
     std::unique_ptr<shell::GlobalShortcuts> shortcuts_;
+    std::unique_ptr<shell::UpdateService> updates_;
     std::unique_ptr<OsCommands> os_;
     std::unique_ptr<os::PermissionProbe> permissions_;
     shell::Autostart autostart_;

@@ -10,6 +10,7 @@
 #include "host/remote_control.h"
 #include "host/single_instance.h"
 #include "shell/app_scheme.h"
+#include "shell/restart.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
     // and the desktop entry's StartupWMClass matches it whatever the executable is called.
     QApplication::setApplicationName(QLatin1String(kProductName));
     QApplication app(toolkit.argc, toolkit.argv);
-    QApplication::setApplicationVersion(QLatin1String(kVersion));
+    QApplication::setApplicationVersion(version());
     QApplication::setDesktopFileName(QLatin1String(kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/parlex.png")));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -90,7 +91,12 @@ int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
     }
 
     auto parlex = std::make_unique<Application>(request == Request::StartInBackground, control);
-    return parlex->run();
+    const int code = parlex->run();
+    parlex.reset();
+    // An update's restart starts the new executable in this process: it takes the name again.
+    releaseInstance();
+    parlex::shell::startAgainIfRequested();
+    return code;
 }
 
 }  // namespace
@@ -101,6 +107,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
     const CommandLine line = parseCommandLine(arguments, language);
     ToolkitArguments toolkit(argv[0]);
+    parlex::shell::rememberCommandLine(argc, argv);
     try {
         switch (line.request) {
         case Request::Invalid:

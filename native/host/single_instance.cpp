@@ -107,6 +107,13 @@ Claim claimInstance(RemoteControl& control, Language language) {
     return {Claim::Refused, message(Message::NameRefused, language)};
 }
 
+void releaseInstance() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    bus.unregisterService(kName);
+    bus.unregisterObject(QLatin1String(kObjectPath));
+}
+
 RemoteOutcome sendToRunning(Request request, Language language) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return {1, message(Message::NoSessionBus, language)};

@@ -25,6 +25,9 @@ struct Claim {
 // Needs the application object; `control` must outlive the process's use of the bus.
 Claim claimInstance(RemoteControl& control, Language language);
 
+// Lets go of Parlex's name and stops serving requests, before this process ends or starts again.
+void releaseInstance();
+
 struct RemoteOutcome {
     int exitStatus;
     QString message;  // what to print on the standard error, or empty

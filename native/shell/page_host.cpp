@@ -1,21 +1,22 @@
 #include "shell/page_host.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 #include "bridge/command_bridge.h"
-#include "host/app_config.h"
 #include "shell/event_hub.h"
 
 namespace parlex::shell {
 
 PageHost::PageHost(QString label, const bridge::CommandBridge& commands, EventHub& events, Ops windowOps,
-                   Ops shortcutOps, QObject* parent)
+                   Ops shortcutOps, Ops updateOps, QObject* parent)
     : QObject(parent),
       label_(std::move(label)),
       commands_(commands),
       events_(events),
       windowOps_(std::move(windowOps)),
-      shortcutOps_(std::move(shortcutOps)) {
+      shortcutOps_(std::move(shortcutOps)),
+      updateOps_(std::move(updateOps)) {
     connect(&events_, &EventHub::delivered, this,
             [this](const QString& target, const QString& name, const QString& payloadJson) {
                 if (target.isEmpty() || target == label_) emit event(name, payloadJson);
@@ -23,7 +24,7 @@ PageHost::PageHost(QString label, const bridge::CommandBridge& commands, EventHu
 }
 
 QString PageHost::version() const {
-    return QLatin1String(host::kVersion);
+    return QCoreApplication::applicationVersion();
 }
 
 QString PageHost::invoke(const QString& name, const QString& argsJson) {
@@ -36,6 +37,10 @@ QString PageHost::windowOp(const QString& op, const QString& argsJson) {
 
 QString PageHost::shortcutOp(const QString& op, const QString& argsJson) {
     return QString::fromUtf8(shortcutOps_(op, argsJson.toUtf8()));
+}
+
+QString PageHost::updateOp(const QString& op, const QString& argsJson) {
+    return QString::fromUtf8(updateOps_(op, argsJson.toUtf8()));
 }
 
 void PageHost::emitTo(const QString& target, const QString& name, const QString& payloadJson) {

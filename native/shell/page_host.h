@@ -13,7 +13,7 @@ namespace parlex::shell {
 class EventHub;
 
 // The object each page reaches over the web channel: the page's window label, the program's version,
-// the command bridge, operations on its own window, and events.
+// the command bridge, operations on its own window, the global shortcuts, the updates, and events.
 class PageHost : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString label READ label CONSTANT)
@@ -23,7 +23,7 @@ public:
     using Ops = std::function<QByteArray(const QString& op, const QByteArray& argsJson)>;
 
     PageHost(QString label, const bridge::CommandBridge& commands, EventHub& events, Ops windowOps, Ops shortcutOps,
-             QObject* parent = nullptr);
+             Ops updateOps, QObject* parent = nullptr);
 
     QString label() const { return label_; }
     QString version() const;
@@ -31,6 +31,8 @@ public:
     Q_INVOKABLE QString invoke(const QString& name, const QString& argsJson);
     Q_INVOKABLE QString windowOp(const QString& op, const QString& argsJson);
     Q_INVOKABLE QString shortcutOp(const QString& op, const QString& argsJson);
+    // The signed-update steps; a step's outcome arrives later as the `update-answer` event.
+    Q_INVOKABLE QString updateOp(const QString& op, const QString& argsJson);
     Q_INVOKABLE void emitTo(const QString& target, const QString& event, const QString& payloadJson);
 
 signals:
@@ -42,6 +44,7 @@ private:
     EventHub& events_;
     Ops windowOps_;
     Ops shortcutOps_;
+    Ops updateOps_;
 };
 
 }  // namespace parlex::shell

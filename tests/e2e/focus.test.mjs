@@ -30,8 +30,9 @@ async function openDashboard() {
   await app.call('open_main_dashboard');
   const main = Number(await mainWindow());
   await waitFor(() => activeWindowId() === main, { what: 'dashboard focused' });
-  // Past the grace in which a focus loss is ignored.
-  await sleep(1000);
+  // Well past the grace in which a focus loss is ignored: it starts when the page hears of the
+  // show, which a busy machine can deliver a few hundred milliseconds after the window appears.
+  await sleep(2000);
   return main;
 }
 

@@ -4,7 +4,7 @@ import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Parlex, binary, waitFor, sleep } from './harness.mjs';
+import { Parlex, binary, waitFor } from './harness.mjs';
 
 /** A display of its own, which a test may take away. */
 async function privateDisplay() {
@@ -33,8 +33,9 @@ test('SIGTERM, SIGINT, SIGHUP and a lost display quit cleanly with the stored se
       const app = await Parlex.start({ home, env: { DISPLAY: display } });
       await waitFor(() => app.main.evaluate(() => localStorage.getItem('orvik-app-v1') !== null), { what: 'settings saved' });
       await app.main.evaluate((value) => localStorage.setItem('parlex-test-marker', value), value);
-      // The engine takes a moment to take a page's change into its own store.
-      await sleep(300);
+      // Once the other window sees the change, the engine holds it in its own store.
+      await waitFor(async () => (await app.bar.evaluate(() => localStorage.getItem('parlex-test-marker'))) === value,
+        { what: 'the change in the engine' });
       leaveWith[way](app, server);
       assert.deepEqual(await app.exited, { code, signal: null }, `${way}: ${app.log.split('\n').slice(-5).join('\n')}`);
       server.kill('SIGKILL');

@@ -2,6 +2,7 @@
 import { cancelRunsWhenCleared } from '../commands/commandRun';
 import { preloadCaptureModule } from '../dictation/captureModule';
 import { registerShortcuts } from '../shortcuts/registration';
+import { scheduleBackgroundCheck } from '../updates/backgroundCheck';
 import { createListenerGroup } from './listenerGroup';
 import { listenToMainWindowEvents, relayFnKey } from './mainEvents';
 import { takeRemoteActionsWhenAsked } from './remoteActions';
@@ -12,6 +13,7 @@ export function startMainDuties(): () => void {
   const stopShortcuts = registerShortcuts();
   const stopCancellingRuns = cancelRunsWhenCleared();
   const stopTrayLabels = keepTrayLabelsCurrent();
+  const cancelUpdateCheck = scheduleBackgroundCheck();
   const listeners = createListenerGroup();
   relayFnKey(listeners);
   preloadCaptureModule();
@@ -19,6 +21,7 @@ export function startMainDuties(): () => void {
   takeRemoteActionsWhenAsked(listeners);
   return () => {
     listeners.close();
+    cancelUpdateCheck();
     stopCancellingRuns();
     stopTrayLabels();
     void stopShortcuts();

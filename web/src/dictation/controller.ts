@@ -33,6 +33,11 @@ function isIdle(): boolean {
   return activeRecorder === null && pendingStart === null && pendingFinish === null;
 }
 
+/** Whether a dictation is recording, being transcribed or being typed in. */
+export function dictationInProgress(): boolean {
+  return !isIdle();
+}
+
 function errorMessage(failure: unknown): string | null {
   return failure instanceof Error && failure.message !== '' ? failure.message : null;
 }

@@ -360,6 +360,8 @@ export const en = {
     downloading: 'Downloading update…',
     error: 'Could not check for updates. Please try again later.',
     installing: 'Installing update…',
+    packageManaged:
+      'Version {{version}} is available. Update Parlex with your system\'s package manager.',
     readyTitle: 'Update ready',
     restartToFinish: 'Restart Parlex to finish updating.',
     upToDate: 'You are on the latest version.',

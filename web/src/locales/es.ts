@@ -362,6 +362,8 @@ export const es: LocaleTable = {
     downloading: 'Descargando la actualización…',
     error: 'No se pudieron buscar actualizaciones. Inténtalo de nuevo más tarde.',
     installing: 'Instalando la actualización…',
+    packageManaged:
+      'La versión {{version}} está disponible. Actualiza Parlex con el gestor de paquetes de tu sistema.',
     readyTitle: 'Actualización lista',
     restartToFinish: 'Reinicia Parlex para terminar la actualización.',
     upToDate: 'Tienes la versión más reciente.',

@@ -362,6 +362,8 @@ export const fr: LocaleTable = {
     downloading: 'Téléchargement de la mise à jour…',
     error: 'Impossible de rechercher des mises à jour. Veuillez réessayer plus tard.',
     installing: 'Installation de la mise à jour…',
+    packageManaged:
+      'La version {{version}} est disponible. Mettez Parlex à jour avec le gestionnaire de paquets de votre système.',
     readyTitle: 'Mise à jour prête',
     restartToFinish: 'Redémarrez Parlex pour terminer la mise à jour.',
     upToDate: 'Vous utilisez la dernière version.',

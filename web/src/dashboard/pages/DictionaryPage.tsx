@@ -3,6 +3,7 @@ import { BookText, Plus, Trash2 } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
 import { useTranslation } from '../../locales/i18n';
 import { useSettingsStore } from '../../store/useSettingsStore';
+import { useUnsavedEdit } from '../unsavedEdits';
 import { Button } from '../../ui/Button';
 import { Input } from '../../ui/Input';
 import { Tooltip } from '../../ui/Tooltip';
@@ -28,6 +29,7 @@ export function DictionaryPage() {
   const dictionary = useSettingsStore((s) => s.dictionary);
   const addDictionaryWord = useSettingsStore((s) => s.addDictionaryWord);
   const [draft, setDraft] = useState('');
+  useUnsavedEdit(draft.trim() !== '');
 
   const add = (event?: FormEvent) => {
     event?.preventDefault();
