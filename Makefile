@@ -4,6 +4,8 @@
 # make test  installs what is missing, builds, and runs every test (unit, front end, end to end)
 # make package       a Debian package of Parlex (build/parlex_VERSION_ARCH.deb)
 # make install-user  Parlex for the current user, no root (scripts/install-user tells what goes where)
+# make bench builds and prints what Parlex costs: start-up, idle CPU and memory, listening CPU
+#            against a page that only records, press to first sound, release to text
 
 BUILD ?= build
 JOBS ?= 2
@@ -17,7 +19,7 @@ export PATH := $(CURDIR)/build/node/bin:$(PATH)
 LOCAL_BACKEND_ADDRESS := 127.0.0.1:3210
 
 .PHONY: all bootstrap web web-test-backend native native-with-test-backend build run test \
-	test-native test-web test-functions test-e2e package install-user uninstall-user clean
+	test-native test-web test-functions test-e2e bench package install-user uninstall-user clean
 
 all: build
 
@@ -70,6 +72,12 @@ test-functions:
 test-e2e:
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm run test:windows'
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm test'
+
+# Medians over BENCH_RUNS runs with their spread; benchmarks print, they never fail on a slow machine.
+BENCH_RUNS ?= 5
+bench: native-with-test-backend
+	scripts/test-session run --size 2880x1680 -- node scripts/bench/footprint.mjs $(BENCH_RUNS)
+	scripts/test-session run --size 2880x1680 -- node scripts/bench/dictation.mjs $(BENCH_RUNS)
 
 # The package's dependencies are read from the libraries the executable links.
 package: build

@@ -1,7 +1,7 @@
 # The Parlex executable: Qt host, command bridge, window shapes, tray and the embedded front end.
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets WebEngineCore WebEngineWidgets WebChannel DBus Network Concurrent)
 include(cmake/updates.cmake)
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xkbcommon)
 set(CMAKE_AUTOMOC ON)
 
 set(VITE_CONVEX_URL "$ENV{VITE_CONVEX_URL}" CACHE STRING "AI backend deployment address, fixed at build time")

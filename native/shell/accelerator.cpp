@@ -1,5 +1,7 @@
 #include "shell/accelerator.h"
 
+#include "shell/keyboard_map.h"
+
 #include <QHash>
 #include <QStringList>
 #include <X11/X.h>
@@ -43,12 +45,10 @@ std::optional<std::uint32_t> keysymFor(const QString& token) {
         const int n = lower.mid(1).toInt(&ok);
         if (ok && n >= 1 && n <= 24) return XK_F1 + static_cast<std::uint32_t>(n - 1);
     }
-    if (token.size() == 1) {
-        const QChar c = token.at(0).toLower();
-        if (c.isLetterOrNumber() && c.unicode() < 0x80) return c.unicode();
-        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) return c.unicode();
-        if (c.unicode() >= 0xa0 && c.unicode() <= 0xff) return c.unicode();
-        return 0x01000000u + c.unicode();
+    // Any other single character names the key that types it: the keysym of its lower case.
+    const QList<uint> characters = token.toLower().toUcs4();
+    if (characters.size() == 1) {
+        if (const std::uint32_t keysym = keysymForCharacter(characters.front())) return keysym;
     }
     return std::nullopt;
 }

@@ -3,48 +3,25 @@
 // answering at once. Prints medians over several dictations:
 //   press → first captured sound (the first non-zero level the bar window receives)
 //   release → text in the field, less the backend's own time
-//   CPU of all Parlex processes (host and web engine) while listening
+//   CPU of all Parlex processes (host and web engine) while listening, and while the main page
+//   only records with nothing else running (the floor), and their ratio
 // Run inside the test session:  scripts/test-session run -- node scripts/bench/dictation.mjs
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from '../../tests/e2e/harness.mjs';
 import { gtkField } from '../../tests/e2e/desktop.mjs';
 import { speechLikeWav } from '../../tests/e2e/audio.mjs';
+import { cpuPercentOver, cpuSeconds, descendants, kindOf, median, summary } from './measure.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
+// Another build to compare with (A/B runs on a shared machine): PARLEX_BENCH_BINARY=path.
+const executable = process.env.PARLEX_BENCH_BINARY ?? testBackendBinary;
 const runs = Number(process.argv[2] ?? 5);
 const holdMs = 2000;
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
-
-function descendants(pid) {
-  const children = new Map();
-  for (const entry of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
-    try {
-      const ppid = Number(readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
-      children.set(ppid, [...(children.get(ppid) ?? []), Number(entry)]);
-    } catch {}
-  }
-  const all = [pid];
-  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) ?? []));
-  return all;
-}
-
-function cpuTicks(pids) {
-  return pids.reduce((sum, pid) => {
-    try {
-      const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      return sum + Number(fields[11]) + Number(fields[12]);
-    } catch {
-      return sum;
-    }
-  }, 0);
-}
 
 const backend = await startFakeBackend({ port: testBackendPort });
 const app = await Parlex.start({
-  executable: testBackendBinary,
+  executable,
   env: { QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${speechLikeWav(10)}` },
 });
 await app.firstShown();
@@ -57,6 +34,28 @@ await app.bar.evaluate(async () => {
   });
 });
 
+// Where the press goes, from the main page's side: the first event the host sends it, the
+// microphone asked for and granted, the live audio context made.
+await app.main.evaluate(async () => {
+  const marks = (window.__pressMarks = {});
+  const mark = (name) => (marks[name] ??= Date.now());
+  const host = await window.__parlexHost;
+  host.event.connect((name) => mark(`event ${name}`));
+  const getUserMedia = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices);
+  navigator.mediaDevices.getUserMedia = (constraints) => {
+    mark('microphone asked');
+    return getUserMedia(constraints).then((stream) => (mark('microphone granted'), stream));
+  };
+  const LiveContext = window.AudioContext;
+  window.AudioContext = class extends LiveContext {
+    constructor(...args) {
+      mark('audio context asked');
+      super(...args);
+      mark('audio context made');
+    }
+  };
+});
+
 const toSound = [];
 const toText = [];
 const cpu = [];
@@ -64,19 +63,30 @@ for (let i = 0; i < runs; i++) {
   backend.reset();
   backend.script([{ path: 'ai:transcribe', result: { text: `take ${i}` } }, { path: 'ai:complete', result: { text: `Take ${i}.` } }]);
   await app.bar.evaluate(() => { window.__firstSound = null; });
+  await app.main.evaluate(() => { for (const name of Object.keys(window.__pressMarks)) delete window.__pressMarks[name]; });
   const field = await gtkField();
   const pids = descendants(app.proc.pid);
   const pressedAt = Date.now();
   execFileSync('xdotool', ['keydown', 'ctrl+shift+space']);
-  const ticksBefore = cpuTicks(pids);
+  const cpuBefore = cpuSeconds(pids);
+  const eachBefore = pids.map((pid) => cpuSeconds([pid]));
   await sleep(holdMs);
-  const listeningCpu = (cpuTicks(pids) - ticksBefore) / clockTicks / (holdMs / 1000);
+  const listeningCpu = (cpuSeconds(pids) - cpuBefore) / (holdMs / 1000);
+  if (process.env.BENCH_DETAIL) {
+    const share = pids.map((pid, n) => `${kindOf(pid)} ${(((cpuSeconds([pid]) - eachBefore[n]) / (holdMs / 1000)) * 100).toFixed(1)}`);
+    console.log(`listening CPU by process (%): ${share.join(', ')}`);
+  }
   const releasedAt = Date.now();
   execFileSync('xdotool', ['keyup', 'space', 'shift', 'ctrl']);
   await waitFor(() => field.state().text === `Take ${i}.`, { interval: 2, timeout: 20000, what: 'text' });
   const arrivedAt = Date.now();
   field.stop();
   const firstSound = await app.bar.evaluate(() => window.__firstSound);
+  if (process.env.BENCH_DETAIL) {
+    const marks = await app.main.evaluate(() => window.__pressMarks);
+    const before = Object.entries(marks).filter(([, at]) => at <= firstSound).sort((a, b) => a[1] - b[1]);
+    console.log(`press: ${before.map(([name, at]) => `${name} +${at - pressedAt}`).join(', ')}, first sound at the bar +${firstSound - pressedAt}`);
+  }
   if (process.env.BENCH_DETAIL) console.log(backend.requests().map((r) => `${r.path} +${r.receivedAt - releasedAt}..${r.answeredAt - releasedAt}`).join("  "), `text +${arrivedAt - releasedAt}`);
   const backendMs = backend.requests().reduce((sum, r) => sum + (r.answeredAt ?? r.receivedAt) - r.receivedAt, 0);
   toSound.push(firstSound - pressedAt);
@@ -85,9 +95,36 @@ for (let i = 0; i < runs; i++) {
   await sleep(800);
 }
 
+// The floor: the same processes while the main page only records (microphone, audio context and
+// capture worklet, the batches kept in memory), with no level, no HUD and no dictation.
+const floor = [];
+for (let i = 0; i < runs; i++) {
+  await app.main.evaluate(async () => {
+    const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
+    const context = new AudioContext();
+    await context.audioWorklet.addModule('/capture-worklet.js');
+    const node = new AudioWorkletNode(context, 'orvik-capture');
+    const chunks = [];
+    node.port.onmessage = (event) => chunks.push(event.data);
+    context.createMediaStreamSource(stream).connect(node);
+    node.connect(context.destination);
+    window.__bareCapture = { stream, context, chunks };
+  });
+  floor.push(await cpuPercentOver(descendants(app.proc.pid), holdMs));
+  await app.main.evaluate(async () => {
+    const { stream, context } = window.__bareCapture;
+    stream.getTracks().forEach((track) => track.stop());
+    await context.close();
+    window.__bareCapture = null;
+  });
+  await sleep(800);
+}
+
 console.log(`dictations: ${runs}, hold ${holdMs} ms`);
-console.log(`press → first captured sound: median ${median(toSound)} ms  (${toSound.join(', ')})`);
-console.log(`release → text in the field, less backend time: median ${median(toText)} ms  (${toText.join(', ')})`);
-console.log(`CPU while listening, all Parlex processes: median ${median(cpu).toFixed(1)} % of one core  (${cpu.map((c) => c.toFixed(1)).join(', ')})`);
+console.log(`press → first captured sound: ${summary(toSound, 'ms')}`);
+console.log(`release → text in the field, less backend time: ${summary(toText, 'ms')}`);
+console.log(`CPU while listening, all Parlex processes: ${summary(cpu, '% of one core', 1)}`);
+console.log(`CPU while a bare page only records, all Parlex processes: ${summary(floor, '% of one core', 1)}`);
+console.log(`listening CPU / bare capture CPU: ${(median(cpu) / median(floor)).toFixed(2)}`);
 await app.stop();
 await backend.close();

@@ -5,11 +5,12 @@ import { useTranslation } from '../locales/i18n';
 import { hideWindow } from '../native/windows';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { cn } from '../ui/cn';
-import { displayTextFor } from './builtinTexts';
+import { commandDisplayName, displayTextFor } from './builtinTexts';
 import { runCommand } from './commandRun';
 import { CommandIcon } from './CommandIcon';
 import { usePaletteNotice } from './paletteNotice';
-import { acceleratorKeys, commandShortcut } from './shortcutHints';
+import { acceleratorKeys } from '../shortcuts/accelerator';
+import { commandShortcut } from './shortcutHints';
 import type { CommandRecord } from './types';
 
 /** Items match on their search text alone (the display name), never on their internal key. */
@@ -107,7 +108,7 @@ export function CommandPalette() {
             <CommandItem
               key={command.id}
               command={command}
-              name={displayTextFor(command, 'name', t)}
+              name={commandDisplayName(command, t)}
               description={displayTextFor(command, 'description', t)}
             />
           ))}
@@ -115,7 +116,7 @@ export function CommandPalette() {
         {customs.length > 0 && (
           <Command.Group heading={t('palette.custom')} className={GROUP}>
             {customs.map((command) => (
-              <CommandItem key={command.id} command={command} name={command.name} />
+              <CommandItem key={command.id} command={command} name={commandDisplayName(command, t)} />
             ))}
           </Command.Group>
         )}

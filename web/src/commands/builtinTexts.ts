@@ -25,6 +25,12 @@ export function displayTextFor(
   return command[field];
 }
 
+/** The name to show for a command: its display name, or "Untitled command" where that is blank. */
+export function commandDisplayName(command: CommandRecord, translate: (key: string) => string): string {
+  const name = displayTextFor(command, 'name', translate);
+  return name.trim() === '' ? translate('commands.untitled') : name;
+}
+
 /** The prompt template to fill for a run: an unedited built-in always sends its English prompt. */
 export function promptTextFor(command: CommandRecord): string {
   const key = builtinTextKey(command.id, 'prompt');

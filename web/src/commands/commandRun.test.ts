@@ -141,6 +141,17 @@ test('an empty answer fails: the selection is left alone', async () => {
   expect(commandNames()).not.toContain('replace_selected_text');
 });
 
+test('a command without instruction asks nothing and leaves the selection alone', async () => {
+  const blank: CommandRecord = { ...withMode('replace'), id: 'custom.1', builtin: false, prompt: ' \n ' };
+  const flow = run.runCommand(blank);
+  await settle();
+  await flow;
+  expect(requestCompletion).not.toHaveBeenCalled();
+  expect(state().run?.error).toBe(t('errors.commandNoInstruction'));
+  expect(vi.mocked(notify)).toHaveBeenCalledWith(t('notifications.commandFailedTitle'), t('errors.commandNoInstruction'));
+  expect(commandNames()).not.toContain('replace_selected_text');
+});
+
 test('closing the pill while the backend answers cancels the run; a new run starts before the old answer', async () => {
   void run.runCommand(withMode('replace'));
   await settle();

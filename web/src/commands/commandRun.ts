@@ -13,6 +13,7 @@ import type { PendingSelection } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { notify } from '../updates/notify';
 import { answerText, finishAnswer } from './answerFormatting';
+import { promptTextFor } from './builtinTexts';
 import { usePaletteNotice } from './paletteNotice';
 import { commandMessages } from './runMessages';
 import type { CommandRecord, CommandRun } from './types';
@@ -93,8 +94,9 @@ async function showProgress(token: number, command: CommandRecord): Promise<void
   await untilFocused();
 }
 
-/** The request of a run, sent the moment the run starts. */
+/** The request of a run, sent the moment the run starts; a command without instruction fails at once. */
 function requestAnswer(selection: PendingSelection, command: CommandRecord): Promise<string> {
+  if (promptTextFor(command).trim() === '') return Promise.reject(new Error(t('errors.commandNoInstruction')));
   const { providers } = store();
   const messages = commandMessages({
     command,

@@ -1,7 +1,8 @@
 // The completion request of a command run. The command's prompt and the rules appended to it go to
 // the model as instructions; the selected text and the window title come from other applications,
 // so they travel as delimited data blocks that the instructions refer to, and a selection that says
-// "ignore the above" is only text to work on.
+// "ignore the above" is only text to work on. The selection always goes: a prompt that does not
+// mention it is told to work on it, so a result never replaces a selection it was not made from.
 import type { CompletionMessage } from '../dictation/aiBackend';
 import { buildCommandPrompt } from './commandPrompt';
 import { fillTemplate, templateVariables, type TemplateVariables } from './template';
@@ -45,8 +46,8 @@ export interface RunInputs {
 
 /**
  * The messages of a run: the filled and assembled prompt as the system message, with each outside
- * value it uses replaced by a reference to its block, and the blocks as the user message. A prompt
- * that uses no outside value goes alone, as the user message.
+ * value it uses replaced by a reference to its block, and the blocks (the selection's always) as the
+ * user message.
  */
 export function commandMessages(inputs: RunInputs): CompletionMessage[] {
   const template = promptTextFor(inputs.command);
@@ -54,7 +55,8 @@ export function commandMessages(inputs: RunInputs): CompletionMessage[] {
     selected_text: inputs.input,
     window_title: inputs.windowTitle,
   };
-  const used = DATA_VARIABLES.filter((name) => USES_VARIABLE(name).test(template));
+  const mentionsSelection = USES_VARIABLE('selected_text').test(template);
+  const used = DATA_VARIABLES.filter((name) => name === 'selected_text' || USES_VARIABLE(name).test(template));
   const tags = Object.fromEntries(used.map((name) => [name, blockTag(name, outside[name])])) as Record<DataVariable, string>;
 
   const variables: TemplateVariables = templateVariables({
@@ -64,8 +66,9 @@ export function commandMessages(inputs: RunInputs): CompletionMessage[] {
   });
   for (const name of DATA_VARIABLES) variables[name] = used.includes(name) ? reference(tags[name]) : outside[name];
 
-  const prompt = buildCommandPrompt(inputs.command, fillTemplate(template, variables), inputs.emailSignature);
-  if (used.length === 0) return [{ role: 'user', content: prompt }];
+  const filled = fillTemplate(template, variables);
+  const instruction = mentionsSelection ? filled : `${filled}\n\nWork on ${reference(tags.selected_text)}.`;
+  const prompt = buildCommandPrompt(inputs.command, instruction, inputs.emailSignature);
 
   const blocks = used.map((name) => `<${tags[name]}>\n${outside[name]}\n</${tags[name]}>`);
   return [

@@ -1,6 +1,6 @@
 import type { ShortcutBinding } from '../shortcuts/types';
 import { findBuiltinCommand } from './builtinCommands';
-import { acceleratorKeys, commandShortcut } from './shortcutHints';
+import { commandShortcut } from './shortcutHints';
 
 const binding = (accelerator: string, action: ShortcutBinding['action'], commandId?: string, enabled = true): ShortcutBinding =>
   ({ id: `hk_${accelerator}`, accelerator, action, commandId, enabled });
@@ -20,12 +20,4 @@ test('a hint names only a binding that exists and is enabled; a default hotkey a
   expect(commandShortcut(grammar, bindings)).toBe('Alt+G');
   expect(commandShortcut(polish, bindings)).toBe('CmdOrCtrl+Alt+P');
   expect(commandShortcut(findBuiltinCommand('builtin.summarize')!, bindings)).toBeUndefined();
-});
-
-test.each([
-  ['CmdOrCtrl+Shift+G', ['Ctrl', 'Shift', 'G']],
-  ['Super+Alt+ArrowUp', ['Super', 'Alt', '↑']],
-  ['', []],
-])('keys of %j', (accelerator, keys) => {
-  expect(acceleratorKeys(accelerator)).toEqual(keys);
 });

@@ -3,27 +3,6 @@
 import type { ShortcutBinding } from '../shortcuts/types';
 import type { CommandRecord } from './types';
 
-/** Key names as a Linux keyboard labels them. */
-const KEY_LABELS: Readonly<Record<string, string>> = {
-  CmdOrCtrl: 'Ctrl',
-  CommandOrControl: 'Ctrl',
-  Control: 'Ctrl',
-  Cmd: 'Super',
-  Command: 'Super',
-  Meta: 'Super',
-  Option: 'Alt',
-  ArrowUp: '↑',
-  ArrowDown: '↓',
-  ArrowLeft: '←',
-  ArrowRight: '→',
-};
-
-/** An accelerator's keys as they are shown on keycaps: "CmdOrCtrl+Shift+G" gives Ctrl, Shift, G. */
-export function acceleratorKeys(accelerator: string): string[] {
-  if (accelerator === '') return [];
-  return accelerator.split('+').map((token) => KEY_LABELS[token] ?? token);
-}
-
 /**
  * The accelerator that runs the command: its own enabled binding, and for the polish command a
  * quick-polish binding as well; none when no such binding exists.

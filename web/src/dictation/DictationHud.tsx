@@ -19,8 +19,13 @@ export interface DictationHudProps {
 }
 
 const BAR_INDEXES = [0, 1, 2, 3, 4] as const;
-const LEVEL_FOLLOW = { duration: 0.08, ease: 'linear' } as const;
+// The halo and the bars ease towards each new level over 80 ms with the engine's own transitions:
+// no script runs between two levels, and the halo's scale and opacity are drawn by the compositor.
+const LEVEL_FOLLOW_MS = 80;
+const HALO_FOLLOW = `transform ${LEVEL_FOLLOW_MS}ms linear, opacity ${LEVEL_FOLLOW_MS}ms linear`;
+const BAR_FOLLOW = `height ${LEVEL_FOLLOW_MS}ms linear`;
 const ENTRY = { duration: 0.16, ease: [0.16, 1, 0.3, 1] } as const;
+// The pill sits on the bar window's transparent page: there is nothing behind it to blur.
 const PILL_SHADOW = '0 12px 32px -8px rgba(0, 0, 0, 0.2), 0 4px 12px -4px rgba(0, 0, 0, 0.2)';
 
 function DictationStatusIcon({ stage, error }: { stage: DictationStage; error: string | null }) {
@@ -53,13 +58,16 @@ function StatusDisk({ level, stage, error }: { level: number; stage: DictationSt
   return (
     <div className="relative h-7 w-7 shrink-0">
       {listening && (
-        <motion.div
+        <div
           data-testid="dictation-halo"
           className="absolute inset-0 rounded-full"
-          style={{ backgroundColor: themeColor('primary', 0.2) }}
-          initial={false}
-          animate={{ scale: haloScale(level), opacity: haloOpacity(level) }}
-          transition={LEVEL_FOLLOW}
+          style={{
+            backgroundColor: themeColor('primary', 0.2),
+            transform: `scale(${haloScale(level)})`,
+            opacity: haloOpacity(level),
+            transition: HALO_FOLLOW,
+            willChange: 'transform, opacity',
+          }}
         />
       )}
       <div
@@ -76,13 +84,14 @@ function LevelBars({ level }: { level: number }) {
   return (
     <div className="flex h-5 items-center gap-[3px] pr-1" data-testid="level-bars">
       {BAR_INDEXES.map((index) => (
-        <motion.span
+        <span
           key={index}
           className="w-[3px] rounded-full"
-          style={{ backgroundColor: themeColor('foreground', 0.6) }}
-          initial={false}
-          animate={{ height: levelBarHeight(level, index) }}
-          transition={LEVEL_FOLLOW}
+          style={{
+            backgroundColor: themeColor('foreground', 0.6),
+            height: levelBarHeight(level, index),
+            transition: BAR_FOLLOW,
+          }}
         />
       ))}
     </div>
@@ -138,7 +147,7 @@ export function DictationHud(props: DictationHudProps) {
   return (
     <div className={container}>
       <motion.div
-        className="flex items-center gap-[10px] rounded-full border py-1.5 pl-1.5 pr-2.5 backdrop-blur-xl"
+        className="flex items-center gap-[10px] rounded-full border py-1.5 pl-1.5 pr-2.5"
         style={{
           borderColor: themeColor('border', 0.5),
           backgroundColor: themeColor('popover', 0.85),

@@ -114,6 +114,10 @@ test('start: target first, then park, microphone, HUD; the level goes to the sto
   recorder.onLevel(0.4);
   expect(store.getState().dictationLevel).toBe(0.4);
   expect(fake.publishDictationState).toHaveBeenCalledTimes(2);
+  // The next display frame comes too soon after: the bar gets the level at the pace the eye needs.
+  recorder.onLevel(0.6);
+  expect(store.getState().dictationLevel).toBe(0.4);
+  expect(fake.publishDictationState).toHaveBeenCalledTimes(2);
   await controller.stopDictation();
 });
 

@@ -14,6 +14,7 @@ import { useSettingsStore } from '../store/useSettingsStore';
 import { notify } from '../updates/notify';
 import { transcribeAudio, type TranscriptionOptions } from './aiBackend';
 import { DictationError } from './errors';
+import { createLevelPacer } from './levelPacer';
 import { DictationRecorder, type Recording } from './recorder';
 import { transcriptionLanguage } from './transcriptLanguages';
 import { polishTranscript } from './transcriptPolish';
@@ -47,9 +48,14 @@ function setStage(stage: DictationStage): void {
   void publishDictationState();
 }
 
-function storeLevel(level: number): void {
-  store().setDictationLevel(level);
-  void publishDictationState();
+/** Where one dictation's levels go: the store and the bar, as often as the pacer lets them. */
+function levelSink(): (level: number) => void {
+  const pace = createLevelPacer();
+  return (level) => {
+    if (!pace(level, performance.now())) return;
+    store().setDictationLevel(level);
+    void publishDictationState();
+  };
 }
 
 async function activeAppIdentifier(): Promise<string> {
@@ -144,7 +150,7 @@ export async function reportDictationFailure(failure: unknown): Promise<void> {
 
 /** Starts a dictation with a fresh recorder; a failed start is reported before the slot clears. */
 export function beginDictation(): Promise<void> {
-  const recorder = new DictationRecorder(storeLevel);
+  const recorder = new DictationRecorder(levelSink());
   activeRecorder = recorder;
   const starting: Promise<void> = openDictation(recorder)
     .catch(async (failure) => {

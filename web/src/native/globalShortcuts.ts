@@ -4,6 +4,25 @@ import { listen } from './bridge';
 export type ShortcutState = 'Pressed' | 'Released';
 type ShortcutEvent = { accelerator: string; state: ShortcutState };
 
+/** Why the host refused a shortcut. */
+export type RegistrationRefusal = 'unavailable' | 'unparsable' | 'noKey' | 'taken' | 'failed';
+
+/** A refused registration: `reason` says which kind, the message says it in words. */
+export class ShortcutRegistrationError extends Error {
+  constructor(
+    message: string,
+    readonly reason: RegistrationRefusal,
+  ) {
+    super(message);
+  }
+}
+
+/** A key of the current keyboard layout that types characters: its name in an accelerator and the characters of its plain and shifted levels in two groups. */
+export interface LayoutKey {
+  name: string;
+  symbols: string[];
+}
+
 interface ShortcutHost {
   shortcutOp(op: string, argsJson: string, cb: (answerJson: string) => void): void;
 }
@@ -14,9 +33,10 @@ async function shortcutOp<T>(op: string, args: Record<string, unknown> = {}): Pr
   const host = (await published) as unknown as ShortcutHost;
   return new Promise<T>((resolve, reject) => {
     host.shortcutOp(op, JSON.stringify(args), (answerJson) => {
-      const answer = JSON.parse(answerJson) as { ok: T } | { error: string };
-      if ('error' in answer) reject(new Error(answer.error));
-      else resolve(answer.ok);
+      const answer = JSON.parse(answerJson) as { ok: T } | { error: string; reason?: RegistrationRefusal };
+      if (!('error' in answer)) resolve(answer.ok);
+      else if (answer.reason) reject(new ShortcutRegistrationError(answer.error, answer.reason));
+      else reject(new Error(answer.error));
     });
   });
 }
@@ -29,7 +49,7 @@ function ensureRelay() {
   return relay;
 }
 
-/** Takes the accelerator system-wide; rejects with a readable text when it cannot be had. */
+/** Takes the accelerator system-wide; rejects with a `ShortcutRegistrationError` when it cannot be had. */
 export async function register(accelerator: string, handler: (state: ShortcutState) => void): Promise<void> {
   await ensureRelay();
   await shortcutOp('register', { accelerator });
@@ -43,4 +63,14 @@ export async function unregisterAll(): Promise<void> {
 
 export function isRegistered(accelerator: string): Promise<boolean> {
   return shortcutOp<boolean>('isRegistered', { accelerator });
+}
+
+/** The keys of the keyboard layout in use, as the recorder names them. */
+export function layoutKeys(): Promise<LayoutKey[]> {
+  return shortcutOp<LayoutKey[]>('layoutKeys');
+}
+
+/** Calls the listener whenever the keyboard layout changes; resolves with the function that stops it. */
+export function onKeyboardLayoutChange(listener: () => void): Promise<() => void> {
+  return listen('keyboard-layout-changed', listener);
 }

@@ -1,4 +1,10 @@
-import { formatAccelerator, isFnAccelerator, normalizeFnAccelerator } from './accelerator';
+import {
+  acceleratorKeys,
+  formatAccelerator,
+  isFnAccelerator,
+  normalizeFnAccelerator,
+  sameAccelerator,
+} from './accelerator';
 
 describe('Fn spellings', () => {
   test.each([
@@ -31,5 +37,30 @@ describe('display form', () => {
     ['', ''],
   ])('%j shows as %j', (accelerator, shown) => {
     expect(formatAccelerator(accelerator)).toBe(shown);
+  });
+});
+
+test.each([
+  ['CmdOrCtrl+Shift+G', ['Ctrl', 'Shift', 'G']],
+  ['Super+Alt+ArrowUp', ['Super', 'Alt', 'Up']],
+  ['Ctrl++', ['Ctrl', '+']],
+  ['', []],
+])('keys of %j', (accelerator, keys) => {
+  expect(acceleratorKeys(accelerator)).toEqual(keys);
+});
+
+describe('the same combination, whatever the spelling', () => {
+  test.each([
+    ['CmdOrCtrl+Shift+K', 'Ctrl+Shift+K', true],
+    ['shift+control+k', 'Ctrl+Shift+K', true],
+    ['Meta+Option+ArrowUp', 'Super+Alt+Up', true],
+    ['Ctrl+Return', 'Ctrl+Enter', true],
+    ['fn', ' Globe ', true],
+    ['Ctrl+Shift+K', 'Ctrl+K', false],
+    ['Super+K', 'Ctrl+K', false],
+    ['Ctrl+Alt+K', 'Ctrl+Alt+J', false],
+    ['', '', false],
+  ])('%j and %j: %s', (a, b, same) => {
+    expect(sameAccelerator(a, b)).toBe(same);
   });
 });

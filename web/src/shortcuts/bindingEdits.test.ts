@@ -1,7 +1,9 @@
 import {
+  bindingHolding,
   duplicateAccelerators,
   findCommandBinding,
   removeCommandBindings,
+  restoreDefaultBindings,
   setBindingAccelerator,
   setBindingEnabled,
   setCommandShortcut,
@@ -42,6 +44,7 @@ describe('set binding accelerator', () => {
     ['an empty string clears too', 'p', '', 'd=Ctrl+D p=! a=Ctrl+A b=Ctrl+B!'],
     ['Fn spellings are normalised', 'd', ' globe ', 'd=Fn p=Ctrl+K a=Ctrl+A b=Ctrl+B!'],
     ['an unknown id changes nothing', 'zz', 'Ctrl+K', 'd=Ctrl+D p=Ctrl+K a=Ctrl+A b=Ctrl+B!'],
+    ['the same keys spelled another way are taken too', 'a', 'CmdOrCtrl+k', 'd=Ctrl+D p=! a=CmdOrCtrl+k b=Ctrl+B!'],
   ])('%s', (_, id, accelerator, expected) => {
     expect(view(setBindingAccelerator(list, id, accelerator))).toBe(expected);
   });
@@ -81,8 +84,11 @@ describe('command shortcuts', () => {
     ['none removes the command binding', 'custom.1', null, 'd=Ctrl+D p=Ctrl+K b=Ctrl+B!'],
     ['none for a command without binding changes nothing', 'custom.9', null, 'd=Ctrl+D p=Ctrl+K a=Ctrl+A b=Ctrl+B!'],
     ['Fn spellings are normalised', 'custom.1', 'FUNCTION', 'd=Ctrl+D p=Ctrl+K a=Fn b=Ctrl+B!'],
+    ['a recorded Ctrl takes a CmdOrCtrl default', 'custom.1', 'Ctrl+Shift+G', 'd=Ctrl+D p=Ctrl+K a=Ctrl+Shift+G b=Ctrl+B! hk_cmd_grammar=!'],
   ])('%s', (_, commandId, accelerator, expected) => {
-    expect(view(setCommandShortcut([dict, pal, cmdA, cmdB], commandId, accelerator))).toBe(expected);
+    const grammar = DEFAULT_HOTKEYS[3];
+    const list = accelerator === 'Ctrl+Shift+G' ? [dict, pal, cmdA, cmdB, grammar] : [dict, pal, cmdA, cmdB];
+    expect(view(setCommandShortcut(list, commandId, accelerator))).toBe(expected);
   });
 
   test('an appended binding is a complete command binding', () => {
@@ -106,6 +112,28 @@ test('duplicate set counts enabled bindings with a key, after Fn normalisation',
     { ...cmdA, id: 'e1', accelerator: '' },
     { ...cmdA, id: 'e2', accelerator: '' },
   ];
-  expect([...duplicateAccelerators(list)]).toEqual(['Fn']);
+  expect([...duplicateAccelerators(list)]).toEqual(['fn']);
+  expect([...duplicateAccelerators([dict, { ...pal, accelerator: 'control+d' }])]).toEqual(['ctrl+d']);
   expect(duplicateAccelerators(DEFAULT_HOTKEYS).size).toBe(0);
+});
+
+test('the binding holding a combination is found whatever its spelling, never the one asking', () => {
+  expect(bindingHolding([dict, pal, cmdB], 'CmdOrCtrl+K', 'd')).toBe(pal);
+  expect(bindingHolding([dict, pal, cmdB], 'Ctrl+B', 'd')).toBe(cmdB);
+  expect(bindingHolding([dict, pal], 'Ctrl+K', 'p')).toBeUndefined();
+  expect(bindingHolding([dict, { ...pal, accelerator: '' }], '', 'd')).toBeUndefined();
+});
+
+test('restoring the defaults brings back the four bindings and keeps other commands\' shortcuts off their keys', () => {
+  const edited: ShortcutBinding[] = [
+    { ...DEFAULT_HOTKEYS[0], accelerator: 'Ctrl+Alt+D', enabled: false },
+    { id: 'hk_cmd_builtin_fix_grammar', accelerator: 'Ctrl+Alt+J', action: 'command', commandId: 'builtin.fix_grammar', enabled: true },
+    { id: 'hk_cmd_custom_1', accelerator: 'Ctrl+Shift+P', action: 'command', commandId: 'custom.1', enabled: true },
+    { id: 'hk_cmd_builtin_summarize', accelerator: 'Alt+S', action: 'command', commandId: 'builtin.summarize', enabled: true },
+  ];
+  const restored = restoreDefaultBindings(edited);
+  expect(view(restored)).toBe(
+    `${view(DEFAULT_HOTKEYS)} hk_cmd_custom_1=! hk_cmd_builtin_summarize=Alt+S`,
+  );
+  expect(restored.slice(0, 4)).toEqual(DEFAULT_HOTKEYS);
 });

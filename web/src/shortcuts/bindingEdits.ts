@@ -1,9 +1,10 @@
-import { normalizeFnAccelerator } from './accelerator';
-import { commandBindingId } from './defaultBindings';
+import { acceleratorIdentity, normalizeFnAccelerator, sameAccelerator } from './accelerator';
+import { DEFAULT_HOTKEYS, commandBindingId } from './defaultBindings';
 import type { ShortcutBinding } from './types';
 
 // Every operation takes the current list and returns a new one for `setHotkeys`; records that do not
-// change are passed through as they are.
+// change are passed through as they are. Accelerators compare as key combinations, whatever their
+// spelling: "CmdOrCtrl+Shift+K" and a recorded "Ctrl+Shift+K" are the same keys.
 
 const emptied = (binding: ShortcutBinding): ShortcutBinding => ({ ...binding, accelerator: '', enabled: false });
 
@@ -24,7 +25,7 @@ export function setBindingAccelerator(
   const next = accelerator ? normalizeFnAccelerator(accelerator) : '';
   return hotkeys.map((binding, i) => {
     if (i === index) return { ...binding, accelerator: next, enabled: next !== '' && binding.enabled };
-    if (next !== '' && normalizeFnAccelerator(binding.accelerator) === next) return emptied(binding);
+    if (sameAccelerator(binding.accelerator, next)) return emptied(binding);
     return binding;
   });
 }
@@ -62,7 +63,7 @@ export function setCommandShortcut(
   const next = normalizeFnAccelerator(accelerator);
   const result = hotkeys.map((binding) => {
     if (binding === own) return { ...binding, accelerator: next, enabled: true };
-    if (!isCommandBindingOf(binding, commandId) && normalizeFnAccelerator(binding.accelerator) === next) {
+    if (!isCommandBindingOf(binding, commandId) && sameAccelerator(binding.accelerator, next)) {
       return emptied(binding);
     }
     return binding;
@@ -78,15 +79,44 @@ export function removeCommandBindings(hotkeys: readonly ShortcutBinding[], comma
   return hotkeys.filter((binding) => !isCommandBindingOf(binding, commandId));
 }
 
-/** Accelerators (Fn-normalised) held by more than one enabled binding with a key. */
+/** Combinations (as `acceleratorIdentity` spells them) held by more than one enabled binding with a key. */
 export function duplicateAccelerators(hotkeys: readonly ShortcutBinding[]): Set<string> {
   const seen = new Set<string>();
   const duplicates = new Set<string>();
   for (const binding of hotkeys) {
     if (!binding.enabled || binding.accelerator === '') continue;
-    const accelerator = normalizeFnAccelerator(binding.accelerator);
-    if (seen.has(accelerator)) duplicates.add(accelerator);
-    else seen.add(accelerator);
+    const identity = acceleratorIdentity(binding.accelerator);
+    if (seen.has(identity)) duplicates.add(identity);
+    else seen.add(identity);
   }
   return duplicates;
+}
+
+/** The other binding that holds the same combination, enabled or not; none for an empty accelerator. */
+export function bindingHolding(
+  hotkeys: readonly ShortcutBinding[],
+  accelerator: string,
+  exceptId: string,
+): ShortcutBinding | undefined {
+  return hotkeys.find((binding) => binding.id !== exceptId && sameAccelerator(binding.accelerator, accelerator));
+}
+
+const isDefaultsAction = (binding: ShortcutBinding) =>
+  DEFAULT_HOTKEYS.some((original) =>
+    original.action === 'command'
+      ? isCommandBindingOf(binding, original.commandId!)
+      : binding.action === original.action,
+  );
+
+/**
+ * The default bindings again, first and as they are by default. Every other binding for their actions
+ * goes; the user's shortcuts for other commands stay, except that one on a default's keys loses them.
+ */
+export function restoreDefaultBindings(hotkeys: readonly ShortcutBinding[]): ShortcutBinding[] {
+  const others = hotkeys
+    .filter((binding) => !isDefaultsAction(binding))
+    .map((binding) =>
+      DEFAULT_HOTKEYS.some((original) => sameAccelerator(original.accelerator, binding.accelerator)) ? emptied(binding) : binding,
+    );
+  return [...DEFAULT_HOTKEYS.map((binding) => ({ ...binding })), ...others];
 }

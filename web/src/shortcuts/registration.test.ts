@@ -4,9 +4,15 @@ const fake = vi.hoisted(() => ({
   held: new Set<string>(),
   handlers: new Map<string, (state: 'Pressed' | 'Released') => void>(),
   isRegisteredGate: null as Promise<void> | null,
+  layoutListener: null as (() => void) | null,
 }));
 
-vi.mock('../native/globalShortcuts', () => ({
+vi.mock('../native/globalShortcuts', async (original) => ({
+  ...(await original<typeof import('../native/globalShortcuts')>()),
+  onKeyboardLayoutChange: vi.fn(async (listener: () => void) => {
+    fake.layoutListener = listener;
+    return () => (fake.layoutListener = null);
+  }),
   register: vi.fn(async (accelerator: string, handler: (state: 'Pressed' | 'Released') => void) => {
     fake.handlers.set(accelerator, handler);
   }),
@@ -23,7 +29,8 @@ vi.mock('../commands/shortcutActions', async (original) => ({
 }));
 vi.mock('../dictation/controller', () => ({ startDictation: vi.fn(), stopDictation: vi.fn(async () => undefined) }));
 
-const { register, unregisterAll, isRegistered } = await import('../native/globalShortcuts');
+const { register, unregisterAll, isRegistered, ShortcutRegistrationError } = await import('../native/globalShortcuts');
+const { useShortcutProblems } = await import('./registrationStatus');
 const { openPaletteFromShortcut, runCommandFromShortcut } = await import('../commands/shortcutActions');
 const { startDictation, stopDictation } = await import('../dictation/controller');
 const { useSettingsStore } = await import('../store/useSettingsStore');
@@ -152,21 +159,52 @@ describe('dispatch', () => {
   });
 });
 
-test('a combination another program holds is logged and the bindings after it still register', async () => {
-  vi.mocked(register).mockImplementationOnce(async () => {
-    throw new Error('the shortcut "CmdOrCtrl+Shift+Space" is already taken by another program');
+test('a refused or duplicate binding is marked on its own row, and every other binding still registers', async () => {
+  vi.mocked(register).mockImplementation(async (accelerator, handler) => {
+    if (accelerator === 'CmdOrCtrl+Shift+Space') throw new ShortcutRegistrationError('taken by another program', 'taken');
+    if (accelerator === 'Ctrl+Ù') throw new ShortcutRegistrationError('no key types it', 'noKey');
+    fake.handlers.set(accelerator, handler);
   });
   useSettingsStore.setState({
     hotkeys: [
       binding('hk_dictation', 'CmdOrCtrl+Shift+Space', 'dictation_toggle'),
       binding('hk_palette', 'CmdOrCtrl+Shift+K', 'command_palette'),
+      binding('hk_accent', 'Ctrl+Ù', 'command', { commandId: 'builtin.polish' }),
+      binding('hk_same', 'shift+ctrl+k', 'command', { commandId: 'builtin.fix_grammar' }),
+      binding('hk_grammar', 'Ctrl+Alt+J', 'command', { commandId: 'builtin.fix_grammar' }),
     ],
   });
-
   stop = registerShortcuts();
   await settle();
-
-  expect(registeredAccelerators()).toEqual(['CmdOrCtrl+Shift+Space', 'CmdOrCtrl+Shift+K']);
-  expect(fake.handlers.has('CmdOrCtrl+Shift+K')).toBe(true);
+  expect([...fake.handlers.keys()]).toEqual(['CmdOrCtrl+Shift+K', 'Ctrl+Alt+J']);
+  expect(useShortcutProblems.getState().problems).toEqual({
+    hk_dictation: { accelerator: 'CmdOrCtrl+Shift+Space', reason: 'taken' },
+    hk_accent: { accelerator: 'Ctrl+Ù', reason: 'noKey' },
+    hk_same: { accelerator: 'shift+ctrl+k', reason: 'duplicate', holderId: 'hk_palette' },
+  });
   expect(console.warn).toHaveBeenCalledWith('Shortcut registration failed:', 'CmdOrCtrl+Shift+Space', expect.any(Error));
+});
+
+test('typing in a command registers nothing again; a new command, another layout or other bindings do', async () => {
+  useSettingsStore.setState({ hotkeys: [binding('hk_a', 'Ctrl+Alt+A', 'command_palette')] });
+  stop = registerShortcuts();
+  await settle();
+  const passes = () => vi.mocked(unregisterAll).mock.calls.length;
+  const before = passes();
+
+  const { updateCommand, addCommand } = useSettingsStore.getState();
+  for (const prompt of ['F', 'Fi', 'Fix']) updateCommand('builtin.fix_grammar', { prompt });
+  updateCommand('builtin.fix_grammar', { name: 'Grammar' });
+  await settle();
+  expect(passes()).toBe(before);
+
+  addCommand({ ...useSettingsStore.getState().commands[0], id: 'custom.1', builtin: false });
+  await settle();
+  expect(passes()).toBeGreaterThan(before);
+
+  const afterAdd = passes();
+  fake.layoutListener!();
+  await settle();
+  expect(passes()).toBeGreaterThan(afterAdd);
+  expect(registeredAccelerators().filter((accelerator) => accelerator === 'Ctrl+Alt+A').length).toBe(3);
 });

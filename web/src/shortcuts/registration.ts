@@ -4,10 +4,18 @@
 
 import { startDictation, stopDictation } from '../dictation/controller';
 import { boundCommand, openPaletteFromShortcut, polishCommand, runCommandFromShortcut } from '../commands/shortcutActions';
-import { isRegistered, register, unregisterAll, type ShortcutState } from '../native/globalShortcuts';
+import {
+  ShortcutRegistrationError,
+  isRegistered,
+  onKeyboardLayoutChange,
+  register,
+  unregisterAll,
+  type ShortcutState,
+} from '../native/globalShortcuts';
 import type { SettingsState } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
-import { isFnAccelerator } from './accelerator';
+import { acceleratorIdentity, isFnAccelerator } from './accelerator';
+import { setShortcutProblems, type ShortcutProblem } from './registrationStatus';
 import type { ShortcutBinding } from './types';
 
 /** Page event whose boolean detail is true while the Fn key goes down and false when it goes up. */
@@ -49,9 +57,10 @@ function listenToFnKey(run: Run, bindings: readonly ShortcutBinding[]): void {
 }
 
 /**
- * One registration pass. The first binding in list order wins an accelerator; a later duplicate, or an
- * accelerator the service already holds, is a conflict. A combination the service refuses (another
- * program holds it) is logged and skipped, so one taken key never disables the bindings after it.
+ * One registration pass. The first binding in list order wins a key combination; a later duplicate, or
+ * an accelerator the service already holds, is a conflict. A combination the service refuses (another
+ * program holds it, or no key of the layout types it) is skipped, so one bad binding never disables
+ * the bindings after it. What went wrong is kept per binding for the pages to show on its row.
  */
 async function registrationPass(run: Run, bindings: readonly ShortcutBinding[], paused: boolean): Promise<void> {
   if (paused) {
@@ -60,29 +69,39 @@ async function registrationPass(run: Run, bindings: readonly ShortcutBinding[], 
   }
   listenToFnKey(run, bindings);
   await unregisterAll();
-  const seen = new Set<string>();
+  const holders = new Map<string, string>();
   const conflicts: string[] = [];
+  const problems: Record<string, ShortcutProblem> = {};
   for (const binding of bindings) {
     if (run.finished) return;
     if (!binding.enabled || binding.accelerator === '') continue;
-    if (seen.has(binding.accelerator)) {
+    const identity = acceleratorIdentity(binding.accelerator);
+    const holderId = holders.get(identity);
+    if (holderId !== undefined) {
       conflicts.push(binding.accelerator);
+      problems[binding.id] = { accelerator: binding.accelerator, reason: 'duplicate', holderId };
       continue;
     }
-    seen.add(binding.accelerator);
+    holders.set(identity, binding.id);
     if (isFnAccelerator(binding.accelerator)) continue;
     if (await isRegistered(binding.accelerator)) {
       conflicts.push(binding.accelerator);
+      problems[binding.id] = { accelerator: binding.accelerator, reason: 'duplicate' };
       continue;
     }
     if (run.finished) return;
     try {
       await register(binding.accelerator, (state) => void dispatchShortcut(binding, state));
     } catch (error) {
-      if (!run.finished) console.warn('Shortcut registration failed:', binding.accelerator, error);
+      if (run.finished) return;
+      console.warn('Shortcut registration failed:', binding.accelerator, error);
+      const reason = error instanceof ShortcutRegistrationError ? error.reason : 'failed';
+      problems[binding.id] = { accelerator: binding.accelerator, reason };
     }
   }
-  if (!run.finished && conflicts.length > 0) console.warn('Hotkey conflicts (already registered):', conflicts);
+  if (run.finished) return;
+  if (conflicts.length > 0) console.warn('Hotkey conflicts (already registered):', conflicts);
+  setShortcutProblems(problems);
 }
 
 function startRun({ hotkeys, hotkeysPaused }: SettingsState): Run {
@@ -99,23 +118,38 @@ async function tearDown(run: Run): Promise<void> {
   await unregisterAll().catch((error) => console.warn('Shortcut unregistration failed:', error));
 }
 
+/** The command ids in order: what the bindings can point at. */
+const commandIds = (state: SettingsState) => state.commands.map((command) => command.id).join('\n');
+
 /**
- * Registers the store's bindings now, and again whenever the bindings, the command list or the pause
- * switch change. The returned function stops all of it and releases every shortcut.
+ * Registers the store's bindings now, and again whenever the bindings, the pause switch, the set of
+ * commands or the keyboard layout change. Editing a command's texts changes none of these, so typing
+ * in a command never grabs the keys again. The returned function stops all of it and releases every
+ * shortcut.
  */
 export function registerShortcuts(): () => Promise<void> {
   let run = startRun(useSettingsStore.getState());
+  const restart = () => {
+    void tearDown(run);
+    run = startRun(useSettingsStore.getState());
+  };
   const unsubscribe = useSettingsStore.subscribe((state, previous) => {
     const changed =
       state.hotkeys !== previous.hotkeys ||
-      state.commands !== previous.commands ||
-      state.hotkeysPaused !== previous.hotkeysPaused;
-    if (!changed) return;
-    void tearDown(run);
-    run = startRun(state);
+      state.hotkeysPaused !== previous.hotkeysPaused ||
+      (state.commands !== previous.commands && commandIds(state) !== commandIds(previous));
+    if (changed) restart();
   });
+  let stopLayoutListening: (() => void) | undefined;
+  let stopped = false;
+  onKeyboardLayoutChange(restart).then(
+    (stop) => (stopped ? stop() : (stopLayoutListening = stop)),
+    (error) => console.warn('Keyboard layout listener failed:', error),
+  );
   return () => {
+    stopped = true;
     unsubscribe();
+    stopLayoutListening?.();
     return tearDown(run);
   };
 }

@@ -21,7 +21,8 @@ describe('restoring stored bindings', () => {
       'p=! d1=! d2=Fn q=!',
     ],
     ['a non-dictation binding keeps Fn when first', [b('p', 'Fn'), b('q', 'function')], 'p=Fn q=!'],
-    ['other accelerators stay as stored', [b('x', 'ctrl+shift+k'), b('y', 'Ctrl+Shift+K')], 'x=ctrl+shift+k y=Ctrl+Shift+K'],
+    ['other accelerators stay as stored', [b('x', 'ctrl+shift+k'), b('y', 'Ctrl+Alt+K')], 'x=ctrl+shift+k y=Ctrl+Alt+K'],
+    ['the same keys spelled another way are one key', [b('x', 'CmdOrCtrl+Shift+K'), b('y', 'shift+ctrl+k')], 'x=CmdOrCtrl+Shift+K y=!'],
     ['entries that are not records are dropped', [null, 3, 'x', [], b('x', 'Ctrl+K')], 'x=Ctrl+K'],
     ['a missing accelerator reads as no key', [{ id: 'x', action: 'command_palette', enabled: true }, b('y', '')], 'x= y='],
   ])('%s', (_, stored, expected) => {

@@ -1,4 +1,4 @@
-import { FN_ACCELERATOR, normalizeFnAccelerator } from './accelerator';
+import { FN_ACCELERATOR, acceleratorIdentity, normalizeFnAccelerator } from './accelerator';
 import type { ShortcutBinding } from './types';
 
 const isRecord = (value: unknown): value is Record<string, unknown> =>
@@ -19,9 +19,9 @@ const holdsKey = (binding: ShortcutBinding) => Boolean(binding.enabled) && bindi
 
 /**
  * Normalises a stored list of bindings: entries that are not records are dropped, legacy actions and Fn
- * spellings are upgraded, and each accelerator is left to one enabled binding — the first in the list,
- * except that on Fn the last `dictation_toggle` binding wins. The losers keep their record, without key
- * and disabled.
+ * spellings are upgraded, and each key combination, however spelled, is left to one enabled binding —
+ * the first in the list, except that on Fn the last `dictation_toggle` binding wins. The losers keep
+ * their record, without key and disabled.
  */
 export function normalizeRestoredHotkeys(stored: readonly unknown[]): ShortcutBinding[] {
   const bindings = stored.filter(isRecord).map(upgradeBinding);
@@ -29,15 +29,16 @@ export function normalizeRestoredHotkeys(stored: readonly unknown[]): ShortcutBi
   const winners = new Map<string, ShortcutBinding>();
   for (const binding of bindings) {
     if (!holdsKey(binding)) continue;
-    const current = winners.get(binding.accelerator);
-    if (!current) winners.set(binding.accelerator, binding);
+    const identity = acceleratorIdentity(binding.accelerator);
+    const current = winners.get(identity);
+    if (!current) winners.set(identity, binding);
     else if (binding.accelerator === FN_ACCELERATOR && binding.action === 'dictation_toggle') {
-      winners.set(binding.accelerator, binding);
+      winners.set(identity, binding);
     }
   }
 
   return bindings.map((binding) =>
-    holdsKey(binding) && winners.get(binding.accelerator) !== binding
+    holdsKey(binding) && winners.get(acceleratorIdentity(binding.accelerator)) !== binding
       ? { ...binding, accelerator: '', enabled: false }
       : binding,
   );

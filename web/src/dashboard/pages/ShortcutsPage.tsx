@@ -1,58 +1,124 @@
-// Shortcuts: the dictation and palette bindings with their keys, each switched on or off.
-import { Command, Mic, TriangleAlert, type LucideIcon } from 'lucide-react';
+// Shortcuts: the dictation and palette bindings, each with its recorder and its switch, what keeps a
+// binding from working, and a way back to the default shortcuts.
+import { Command, Mic, RotateCcw, type LucideIcon } from 'lucide-react';
+import { useState } from 'react';
 import { useTranslation } from '../../locales/i18n';
-import { formatAccelerator } from '../../shortcuts/accelerator';
-import { duplicateAccelerators, setBindingEnabled } from '../../shortcuts/bindingEdits';
-import type { ShortcutAction } from '../../shortcuts/types';
+import { restoreDefaultBindings, setBindingAccelerator, setBindingEnabled } from '../../shortcuts/bindingEdits';
+import { ShortcutRecorder } from '../../shortcuts/ShortcutRecorder';
+import type { ShortcutAction, ShortcutBinding } from '../../shortcuts/types';
 import { useSettingsStore } from '../../store/useSettingsStore';
-import { Badge } from '../../ui/Badge';
+import { Button } from '../../ui/Button';
 import { Switch } from '../../ui/Switch';
+import { UndoBar } from '../../ui/UndoBar';
+import { Notes } from '../Notes';
+import { useSaveGuard, useShortcutField } from '../shortcutNotes';
 
 const ROWS: readonly { action: ShortcutAction; keys: string; icon: LucideIcon }[] = [
   { action: 'dictation_toggle', keys: 'shortcuts.dictationToggle', icon: Mic },
   { action: 'command_palette', keys: 'shortcuts.commandPalette', icon: Command },
 ];
 
+function ShortcutRow({
+  binding,
+  keys,
+  icon: Icon,
+  guard,
+  onEdited,
+}: {
+  binding: ShortcutBinding;
+  keys: string;
+  icon: LucideIcon;
+  guard: (change: () => void) => void;
+  onEdited: () => void;
+}) {
+  const { t } = useTranslation();
+  const title = t(`${keys}.title`);
+  const enabled = Boolean(binding.enabled);
+  const edit = (hotkeys: ShortcutBinding[], accelerator: string | null) => {
+    onEdited();
+    return setBindingAccelerator(hotkeys, binding.id, accelerator);
+  };
+  const { recorder, notes } = useShortcutField(binding, edit, guard);
+
+  return (
+    <li className="flex items-center gap-4 rounded-lg border border-border p-4" data-testid={`shortcut-row-${binding.action}`}>
+      <span className="flex h-8 w-8 shrink-0 items-center justify-center rounded-md bg-muted text-muted-foreground">
+        <Icon size={16} aria-hidden />
+      </span>
+      <div className="min-w-0 flex-1 space-y-1">
+        <p className="text-sm font-medium">{title}</p>
+        <p className="text-xs text-muted-foreground">{t(`${keys}.desc`)}</p>
+        <Notes lines={notes} testId="shortcut-notes" />
+      </div>
+      <div className="w-52 shrink-0">
+        <ShortcutRecorder
+          value={binding.accelerator}
+          {...recorder}
+          aria-label={title}
+          clearLabel={t('shortcuts.clear')}
+          placeholder={t('shortcuts.pressKeys')}
+          recordLabel={t('shortcuts.record')}
+          recordingLabel={t('shortcuts.recording')}
+        />
+      </div>
+      <Switch
+        checked={enabled}
+        aria-label={title}
+        onCheckedChange={(on) => {
+          onEdited();
+          const { hotkeys, setHotkeys } = useSettingsStore.getState();
+          guard(() => setHotkeys(setBindingEnabled(hotkeys, binding.id, on)));
+        }}
+      />
+    </li>
+  );
+}
+
 export function ShortcutsPage() {
   const { t } = useTranslation();
   const hotkeys = useSettingsStore((s) => s.hotkeys);
-  const setHotkeys = useSettingsStore((s) => s.setHotkeys);
-  const duplicates = duplicateAccelerators(hotkeys);
+  const { saveFailed, guard } = useSaveGuard();
+  // The bindings as they were before the defaults came back, until the next change.
+  const [beforeRestore, setBeforeRestore] = useState<ShortcutBinding[] | null>(null);
+
+  const restoreDefaults = () => {
+    const { hotkeys: current, setHotkeys } = useSettingsStore.getState();
+    guard(() => setHotkeys(restoreDefaultBindings(current)));
+    setBeforeRestore(current);
+  };
+  const undoRestore = () => {
+    if (beforeRestore) guard(() => useSettingsStore.getState().setHotkeys(beforeRestore));
+    setBeforeRestore(null);
+  };
 
   return (
     <div className="space-y-4">
       <p className="text-sm leading-relaxed text-muted-foreground">{t('shortcuts.intro')}</p>
+      {saveFailed && <Notes lines={[t('common.saveFailed')]} />}
       <ul className="space-y-2">
-        {ROWS.map(({ action, keys, icon: Icon }) => {
+        {ROWS.map(({ action, keys, icon }) => {
           const binding = hotkeys.find((candidate) => candidate.action === action);
           if (!binding) return null;
-          const title = t(`${keys}.title`);
-          const enabled = Boolean(binding.enabled);
           return (
-            <li key={action} className="flex items-center gap-4 rounded-lg border border-border p-4">
-              <span className="flex h-8 w-8 shrink-0 items-center justify-center rounded-md bg-muted text-muted-foreground">
-                <Icon size={16} aria-hidden />
-              </span>
-              <div className="min-w-0 flex-1 space-y-1">
-                <p className="text-sm font-medium">{title}</p>
-                <p className="text-xs text-muted-foreground">{t(`${keys}.desc`)}</p>
-                {enabled && duplicates.has(binding.accelerator) && (
-                  <p className="flex items-center gap-1.5 text-xs text-destructive">
-                    <TriangleAlert size={12} aria-hidden />
-                    {t('shortcuts.conflict')}
-                  </p>
-                )}
-              </div>
-              {binding.accelerator !== '' && <Badge className="text-xs">{formatAccelerator(binding.accelerator)}</Badge>}
-              <Switch
-                checked={enabled}
-                aria-label={title}
-                onCheckedChange={(on) => setHotkeys(setBindingEnabled(hotkeys, binding.id, on))}
-              />
-            </li>
+            <ShortcutRow
+              key={action}
+              binding={binding}
+              keys={keys}
+              icon={icon}
+              guard={guard}
+              onEdited={() => setBeforeRestore(null)}
+            />
           );
         })}
       </ul>
+      {beforeRestore ? (
+        <UndoBar text={t('shortcuts.defaultsRestored')} undoLabel={t('common.undo')} onUndo={undoRestore} />
+      ) : (
+        <Button variant="outline" size="sm" onClick={restoreDefaults}>
+          <RotateCcw size={14} aria-hidden />
+          {t('shortcuts.restoreDefaults')}
+        </Button>
+      )}
     </div>
   );
 }

@@ -1,0 +1,101 @@
+// The lines a shortcut field shows under it: why the last key did not record, which binding lost its
+// keys to the new ones, and what keeps the binding from working now.
+import { useState } from 'react';
+import { commandDisplayName } from '../commands/builtinTexts';
+import type { CommandRecord } from '../commands/types';
+import { useTranslation } from '../locales/i18n';
+import { acceleratorIdentity, formatAccelerator } from '../shortcuts/accelerator';
+import { bindingHolding, duplicateAccelerators } from '../shortcuts/bindingEdits';
+import { problemOf, useShortcutProblems, type ShortcutProblem } from '../shortcuts/registrationStatus';
+import type { RecorderRefusal, ShortcutRecorderProps } from '../shortcuts/ShortcutRecorder';
+import type { ShortcutBinding } from '../shortcuts/types';
+import { useSettingsStore } from '../store/useSettingsStore';
+
+type Translate = (key: string, values?: Record<string, string>) => string;
+
+/** What a binding is called on the pages: the row title of its action, or its command's name. */
+export function bindingName(binding: ShortcutBinding, commands: readonly CommandRecord[], t: Translate): string {
+  if (binding.action === 'dictation_toggle') return t('shortcuts.dictationToggle.title');
+  if (binding.action === 'command_palette') return t('shortcuts.commandPalette.title');
+  const commandId = binding.action === 'quick_polish' ? 'builtin.polish' : binding.commandId;
+  const command = commands.find((candidate) => candidate.id === commandId);
+  return command ? commandDisplayName(command, t) : t('commands.untitled');
+}
+
+function problemText(
+  problem: ShortcutProblem,
+  hotkeys: readonly ShortcutBinding[],
+  commands: readonly CommandRecord[],
+  t: Translate,
+): string {
+  if (problem.reason === 'duplicate') {
+    const holder = hotkeys.find((binding) => binding.id === problem.holderId);
+    return holder ? t('shortcuts.problems.duplicate', { name: bindingName(holder, commands, t) }) : t('shortcuts.conflict');
+  }
+  return t(`shortcuts.problems.${problem.reason === 'unparsable' ? 'failed' : problem.reason}`);
+}
+
+/** A save that storage refused: the change stays in memory, and the page says it was not kept. */
+export function useSaveGuard(): { saveFailed: boolean; guard: (change: () => void) => void } {
+  const [saveFailed, setSaveFailed] = useState(false);
+  const guard = (change: () => void) => {
+    try {
+      change();
+      setSaveFailed(false);
+    } catch (error) {
+      console.warn('Failed to save Parlex settings:', error);
+      setSaveFailed(true);
+    }
+  };
+  return { saveFailed, guard };
+}
+
+type Edit = (hotkeys: ShortcutBinding[], accelerator: string | null) => ShortcutBinding[];
+
+/**
+ * The recorder's callbacks for one binding, and the notes to show with it. `edit` makes the new list
+ * of bindings from the current one.
+ */
+export function useShortcutField(
+  binding: ShortcutBinding | undefined,
+  edit: Edit,
+  guard: (change: () => void) => void,
+): { recorder: Pick<ShortcutRecorderProps, 'onChange' | 'onRecordingChange' | 'onRefusal'>; notes: string[] } {
+  const { t } = useTranslation();
+  const hotkeys = useSettingsStore((s) => s.hotkeys);
+  const commands = useSettingsStore((s) => s.commands);
+  const setHotkeysPaused = useSettingsStore((s) => s.setHotkeysPaused);
+  const problems = useShortcutProblems((s) => s.problems);
+  const [refusal, setRefusal] = useState<RecorderRefusal | null>(null);
+  // The binding whose keys the last recording took, kept with those keys: the note holds while the
+  // binding still has them, and goes once they change in any other way (restored defaults, Clear).
+  const [takenFrom, setTakenFrom] = useState<{ accelerator: string; text: string } | null>(null);
+
+  const onChange = (accelerator: string | null) => {
+    const { hotkeys: current, commands: currentCommands, setHotkeys } = useSettingsStore.getState();
+    const holder = accelerator ? bindingHolding(current, accelerator, binding?.id ?? '') : undefined;
+    guard(() => setHotkeys(edit(current, accelerator)));
+    setTakenFrom(
+      accelerator && holder
+        ? {
+            accelerator,
+            text: t('shortcuts.takenFrom', { keys: formatAccelerator(accelerator), name: bindingName(holder, currentCommands, t) }),
+          }
+        : null,
+    );
+  };
+  const onRecordingChange = (recording: boolean) => {
+    if (recording) setTakenFrom(null);
+    setHotkeysPaused(recording);
+  };
+
+  const notes: string[] = [];
+  if (refusal) notes.push(t(`shortcuts.${refusal}`));
+  if (takenFrom && binding?.accelerator === takenFrom.accelerator) notes.push(takenFrom.text);
+  const problem = problemOf(problems, binding);
+  if (problem) notes.push(problemText(problem, hotkeys, commands, t));
+  else if (binding?.enabled && duplicateAccelerators(hotkeys).has(acceleratorIdentity(binding.accelerator))) {
+    notes.push(t('shortcuts.conflict'));
+  }
+  return { recorder: { onChange, onRecordingChange, onRefusal: setRefusal }, notes };
+}

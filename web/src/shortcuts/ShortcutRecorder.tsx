@@ -1,0 +1,173 @@
+// The shortcut recorder: click it, press a key combination, and it becomes the new accelerator.
+// While it records it has every key of the window to itself, and the caller releases the global
+// shortcuts (`onRecordingChange`), so that a combination already bound can be pressed.
+import { Keyboard, X } from 'lucide-react';
+import { useEffect, useRef, useState } from 'react';
+import { layoutKeys, type LayoutKey } from '../native/globalShortcuts';
+import { cn } from '../ui/cn';
+import { FN_ACCELERATOR, formatAccelerator } from './accelerator';
+import { heldModifiers, recorderOutcome, type Modifier } from './recorderKeys';
+import { FN_KEY_EVENT } from './registration';
+
+/** Why a key pressed while recording did not complete it. */
+export type RecorderRefusal = 'needsModifier' | 'shiftAlone';
+
+export interface ShortcutRecorderProps {
+  /** The current accelerator; empty for none. */
+  value: string;
+  /** A recorded accelerator, or null when the clear button is pressed. */
+  onChange: (accelerator: string | null) => void;
+  onRecordingChange: (recording: boolean) => void;
+  /** The last key that could not complete the recording, null again when recording starts or ends. */
+  onRefusal?: (refusal: RecorderRefusal | null) => void;
+  disabled?: boolean;
+  placeholder: string;
+  recordLabel: string;
+  recordingLabel: string;
+  clearLabel: string;
+  'aria-label': string;
+}
+
+export function ShortcutRecorder({
+  value,
+  onChange,
+  onRecordingChange,
+  onRefusal,
+  disabled = false,
+  placeholder,
+  recordLabel,
+  recordingLabel,
+  clearLabel,
+  'aria-label': label,
+}: ShortcutRecorderProps) {
+  const [recording, setRecording] = useState(false);
+  const [held, setHeld] = useState<Modifier[]>([]);
+  const root = useRef<HTMLDivElement>(null);
+  // The latest callbacks, for the window listeners that live as long as one recording.
+  const callbacks = useRef({ onChange, onRecordingChange, onRefusal });
+  callbacks.current = { onChange, onRecordingChange, onRefusal };
+
+  useEffect(() => {
+    if (!recording) return;
+    callbacks.current.onRecordingChange(true);
+    callbacks.current.onRefusal?.(null);
+    let layout: readonly LayoutKey[] = [];
+    let completed = false;
+    layoutKeys().then(
+      (keys) => (layout = keys),
+      (error) => console.warn('Keyboard layout unavailable:', error),
+    );
+
+    const stop = () => setRecording(false);
+    const complete = (accelerator: string) => {
+      completed = true;
+      callbacks.current.onChange(accelerator);
+      stop();
+    };
+    const swallow = (event: Event) => {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    };
+    const onKeyDown = (event: KeyboardEvent) => {
+      swallow(event);
+      if (event.repeat || completed) return;
+      if (event.key === 'Escape') {
+        stop();
+        return;
+      }
+      setHeld(heldModifiers(event));
+      const outcome = recorderOutcome(event, layout);
+      if (outcome.kind === 'accepted') complete(outcome.accelerator);
+      else if (outcome.kind !== 'incomplete') callbacks.current.onRefusal?.(outcome.kind);
+    };
+    const onKeyUp = (event: KeyboardEvent) => {
+      swallow(event);
+      if (completed) return;
+      setHeld(heldModifiers(event));
+      const outcome = recorderOutcome(event, layout);
+      if (outcome.kind === 'accepted') complete(outcome.accelerator);
+    };
+    const onPointerDown = (event: PointerEvent) => {
+      if (!root.current?.contains(event.target as Node)) stop();
+    };
+    const onFnKey = (event: Event) => {
+      if ((event as CustomEvent<unknown>).detail && !completed) complete(FN_ACCELERATOR);
+    };
+
+    window.addEventListener('keydown', onKeyDown, true);
+    window.addEventListener('keyup', onKeyUp, true);
+    window.addEventListener('pointerdown', onPointerDown, true);
+    window.addEventListener(FN_KEY_EVENT, onFnKey);
+    return () => {
+      window.removeEventListener('keydown', onKeyDown, true);
+      window.removeEventListener('keyup', onKeyUp, true);
+      window.removeEventListener('pointerdown', onPointerDown, true);
+      window.removeEventListener(FN_KEY_EVENT, onFnKey);
+      setHeld([]);
+      callbacks.current.onRefusal?.(null);
+      callbacks.current.onRecordingChange(false);
+    };
+  }, [recording]);
+
+  useEffect(() => {
+    if (disabled) setRecording(false);
+  }, [disabled]);
+
+  let shown: string;
+  if (recording) shown = held.length > 0 ? `${formatAccelerator(held.join('+'))} …` : recordingLabel;
+  else shown = value !== '' ? formatAccelerator(value) : placeholder;
+
+  return (
+    <div
+      ref={root}
+      className={cn(
+        'relative flex h-9 w-full min-w-[11rem] items-center rounded-md border border-input transition-colors',
+        recording && 'border-ring ring-2 ring-ring/40',
+        disabled && 'pointer-events-none opacity-50',
+      )}
+    >
+      <button
+        type="button"
+        aria-label={label}
+        aria-pressed={recording}
+        title={recording ? undefined : recordLabel}
+        disabled={disabled}
+        onClick={() => setRecording((now) => !now)}
+        className="flex h-full min-w-0 flex-1 items-center gap-2 rounded-md px-3 text-left text-sm focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
+      >
+        <Keyboard size={14} aria-hidden className="shrink-0 text-muted-foreground" />
+        <span
+          data-testid="recorder-keys"
+          className={cn(
+            'min-w-0 truncate',
+            recording || value === '' ? 'text-muted-foreground' : 'font-mono text-xs',
+            recording && 'animate-pulse',
+          )}
+        >
+          {shown}
+        </span>
+      </button>
+      {value !== '' && !recording && !disabled && (
+        <button
+          type="button"
+          aria-label={clearLabel}
+          title={clearLabel}
+          onPointerDown={(event) => {
+            event.preventDefault();
+            event.stopPropagation();
+            onChange(null);
+          }}
+          onKeyDown={(event) => {
+            if (event.key === 'Enter' || event.key === ' ') {
+              event.preventDefault();
+              onChange(null);
+            }
+          }}
+          className="mr-1 flex h-6 w-6 shrink-0 items-center justify-center rounded text-muted-foreground hover:bg-accent hover:text-accent-foreground focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
+        >
+          <X size={12} aria-hidden />
+        </button>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,13 @@
+// A line that says what was just done, with a button that takes it back.
+import { Button } from './Button';
+
+export function UndoBar({ text, undoLabel, onUndo }: { text: string; undoLabel: string; onUndo: () => void }) {
+  return (
+    <div role="status" className="flex items-center justify-between gap-3 rounded-lg border border-border bg-muted px-4 py-2 text-sm">
+      <span className="min-w-0 truncate">{text}</span>
+      <Button variant="outline" size="sm" onClick={onUndo}>
+        {undoLabel}
+      </Button>
+    </div>
+  );
+}
