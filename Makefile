@@ -2,6 +2,8 @@
 #            (make run OPENAI_API_KEY=… or make run OPENAI_BASE_URL=…: with parlex-backend, the
 #            local AI backend, in front of that OpenAI-compatible service)
 # make test  installs what is missing, builds, and runs every test (unit, front end, end to end)
+# make package       a Debian package of Parlex (build/parlex_VERSION_ARCH.deb)
+# make install-user  Parlex for the current user, no root (scripts/install-user tells what goes where)
 # make bench builds and prints what Parlex costs: start-up, idle CPU and memory, listening CPU
 #            against a page that only records, press to first sound, release to text
 # make fuzz  runs each fuzz target for FUZZ_SECONDS (60) and grows the corpus in tests/fuzz/corpus
@@ -24,7 +26,7 @@ export PATH := $(CURDIR)/build/node/bin:$(PATH)
 LOCAL_BACKEND_ADDRESS := 127.0.0.1:3210
 
 .PHONY: all bootstrap web web-test-backend native native-with-test-backend build run test \
-	test-native test-web test-functions test-e2e bench sanitized fuzz clean
+	test-native test-web test-functions test-e2e bench sanitized fuzz package install-user uninstall-user clean
 
 all: build
 
@@ -94,6 +96,16 @@ BENCH_RUNS ?= 5
 bench: native-with-test-backend
 	scripts/test-session run --size 2880x1680 -- node scripts/bench/footprint.mjs $(BENCH_RUNS)
 	scripts/test-session run --size 2880x1680 -- node scripts/bench/dictation.mjs $(BENCH_RUNS)
+
+# The package's dependencies are read from the libraries the executable links.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+install-user: build
+	scripts/install-user $(BUILD)
+
+uninstall-user:
+	scripts/install-user --uninstall
 
 clean:
 	rm -rf $(BUILD) web/dist web/dist-test-backend

@@ -86,6 +86,11 @@ const std::vector<CommandSpec>& commandTable() {
         {"park_main_for_dictation", {}},
         {"open_main_dashboard", {}},
         {"emit_dictation_state", {{"state", ArgType::DictationHudState, kRequired}}},
+        // The desktop session: start at login, requests from the command line, a start in the tray.
+        {"get_start_at_login", {}},
+        {"set_start_at_login", {{"enabled", ArgType::Boolean, kRequired}}},
+        {"take_remote_actions", {}},
+        {"take_background_start", {}},
     };
     return table;
 }

@@ -8,6 +8,8 @@ inline constexpr const char* kProductName = "Parlex";
 inline constexpr const char* kVersion = "0.1.1";
 inline constexpr const char* kAppIdentifier = "app.parlex.desktop";
 inline constexpr const char* kOrganization = "parlex.app";
+// The desktop entry that launches Parlex (parlex.desktop), named without its extension.
+inline constexpr const char* kDesktopEntryName = "parlex";
 
 // The URL scheme and host the front end is served from: parlex://app/index.html
 inline constexpr const char* kScheme = "parlex";

@@ -7,10 +7,12 @@
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
 #include <stdexcept>
+#include <utility>
 
 #include "host/app_config.h"
 #include "host/os_commands.h"
 #include "host/permission_commands.h"
+#include "host/remote_control.h"
 #include "shell/app_scheme.h"
 #include "shell/desktop_notifications.h"
 #include "shell/global_shortcuts.h"
@@ -25,7 +27,8 @@
 
 namespace parlex::host {
 
-Application::Application() {
+Application::Application(bool background, RemoteControl& remote)
+    : autostart_(shell::autostartFolder(), QCoreApplication::applicationFilePath()), background_(background) {
     buildProfile();
     os_ = std::make_unique<OsCommands>();
     os_->registerCommands(commands_);
@@ -33,9 +36,14 @@ Application::Application() {
     registerPermissionCommands(commands_, *permissions_);
     shapes_.registerCommands(commands_);
 
+    autostart_.registerCommands(commands_);
+    commands_.handle("take_background_start", [this](const bridge::CheckedArgs&) {
+        return bridge::Outcome::result(std::exchange(background_, false) ? "true" : "false");
+    });
+
     tray_ = std::make_unique<tray::Tray>(tray::Tray::Actions{
         [this] { return windows_.main.data(); },
-        [this] { shapes_.showMainWindow(); },
+        [this] { showDashboard(); },
         [this] { shapes_.presentPresenceBar(); },
         [] { QCoreApplication::exit(0); },
     });
@@ -45,6 +53,20 @@ Application::Application() {
 
     buildWindows();
     shell::quitWhenSessionEnds(qApp);
+    shell::keepOutOfSavedSessions(qApp);
+
+    remote.registerCommands(commands_);
+    remote.setActions({
+        [this] { showDashboard(); },
+        [] { QCoreApplication::exit(0); },
+        [this] { events_.sendTo(QStringLiteral("main"), QStringLiteral("remote-actions")); },
+    });
+}
+
+void Application::showDashboard() {
+    // Asked for before the first show of a background start: that show brings it out too.
+    background_ = false;
+    shapes_.showMainWindow();
 }
 
 Application::~Application() {

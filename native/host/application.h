@@ -4,6 +4,7 @@
 
 #include "bridge/command_bridge.h"
 #include "os/permissions.h"
+#include "shell/autostart.h"
 #include "shell/event_hub.h"
 #include "windows/window_shapes.h"
 
@@ -21,12 +22,15 @@ class Tray;
 namespace parlex::host {
 
 class OsCommands;
+class RemoteControl;
 
 // The whole process: the profile the pages share, the main and bar windows, the tray icon, the
-// command bridge and the update facility. Building it throws std::runtime_error when a part cannot be created.
+// command bridge and the update facility. Building it throws std::runtime_error when a part cannot
+// be created. `remote` carries the requests of other processes to it.
 class Application {
 public:
-    Application();
+    // `background`: the first show leaves the dashboard closed, unless it is asked for before.
+    Application(bool background, RemoteControl& remote);
     ~Application();
 
     int run();
@@ -35,6 +39,7 @@ private:
     void buildProfile();
     void buildUpdates();
     void buildWindows();
+    void showDashboard();
 
     shell::EventHub events_;
     bridge::CommandBridge commands_;
@@ -46,6 +51,8 @@ private:
     std::unique_ptr<shell::UpdateService> updates_;
     std::unique_ptr<OsCommands> os_;
     std::unique_ptr<os::PermissionProbe> permissions_;
+    shell::Autostart autostart_;
+    bool background_;
 };
 
 }  // namespace parlex::host

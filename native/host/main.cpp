@@ -6,10 +6,15 @@
 
 #include "host/app_config.h"
 #include "host/application.h"
+#include "host/command_line.h"
+#include "host/remote_control.h"
+#include "host/single_instance.h"
 #include "shell/app_scheme.h"
 #include "shell/restart.h"
 
 namespace {
+
+using namespace parlex::host;
 
 // The main page keeps working while its window is hidden: it holds the shortcuts, finishes a
 // dictation after the HUD has collapsed and waits on timers there. The engine must not throttle
@@ -41,30 +46,93 @@ void shareOneRenderer() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
+// With no OpenGL on purpose, the toolkit's warning that it cannot create an OpenGL context tells
+// the user of a terminal nothing wrong: it is left out, every other message goes where it went.
+QtMessageHandler toolkitMessages = nullptr;
+
+void leaveOutNoOpenGlWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.contains(QLatin1String("Cannot create platform OpenGL context"))) return;
+    if (toolkitMessages) toolkitMessages(type, context, text);
+}
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    if (!text.endsWith(QLatin1Char('\n'))) std::fputc('\n', stream);
+}
+
+// The toolkit reads its own options from the arguments it is given, and the web engine passes them
+// on to Chromium: it gets the program's name alone, every other argument having been Parlex's own.
+struct ToolkitArguments {
+    explicit ToolkitArguments(char* program) : argv{program, nullptr} {}
+    int argc = 1;
+    char* argv[2];
+};
+
+int forwardRequest(Request request, Language language, ToolkitArguments& toolkit) {
+    QCoreApplication app(toolkit.argc, toolkit.argv);
+    const RemoteOutcome outcome = sendToRunning(request, language);
+    if (!outcome.message.isEmpty()) print(stderr, outcome.message);
+    return outcome.exitStatus;
+}
+
+int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
+    keepHiddenPagesRunning();
+    parlex::shell::registerAppScheme();
+    drawInSoftware();
+    shareOneRenderer();
+    toolkitMessages = qInstallMessageHandler(leaveOutNoOpenGlWarning);
+    // Named before the toolkit starts: it takes the windows' class (WM_CLASS) from the name then,
+    // and the desktop entry's StartupWMClass matches it whatever the executable is called.
+    QApplication::setApplicationName(QLatin1String(kProductName));
+    QApplication app(toolkit.argc, toolkit.argv);
+    QApplication::setApplicationVersion(version());
+    QApplication::setDesktopFileName(QLatin1String(kDesktopEntryName));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/parlex.png")));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    RemoteControl control;
+    const Claim claim = claimInstance(control, language);
+    switch (claim.outcome) {
+    case Claim::Forwarded: return 0;
+    case Claim::Refused: print(stderr, claim.message); return 1;
+    case Claim::NoBus: print(stderr, claim.message); break;
+    case Claim::Claimed: break;
+    }
+
+    auto parlex = std::make_unique<Application>(request == Request::StartInBackground, control);
+    const int code = parlex->run();
+    parlex.reset();
+    // An update's restart starts the new executable in this process: it takes the name again.
+    releaseInstance();
+    parlex::shell::startAgainIfRequested();
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace parlex;
+    const Language language = sessionLanguage();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine line = parseCommandLine(arguments, language);
+    ToolkitArguments toolkit(argv[0]);
+    parlex::shell::rememberCommandLine(argc, argv);
     try {
-        shell::rememberCommandLine(argc, argv);
-        keepHiddenPagesRunning();
-        drawInSoftware();
-        shareOneRenderer();
-        shell::registerAppScheme();
-        QApplication app(argc, argv);
-        QApplication::setApplicationName(QLatin1String(host::kProductName));
-        QApplication::setApplicationVersion(host::version());
-        QApplication::setDesktopFileName(QLatin1String(host::kAppIdentifier));
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/parlex.png")));
-        QApplication::setQuitOnLastWindowClosed(false);
-
-        auto parlex = std::make_unique<host::Application>();
-        const int code = parlex->run();
-        parlex.reset();
-        shell::startAgainIfRequested();
-        return code;
+        switch (line.request) {
+        case Request::Invalid:
+            print(stderr, QStringLiteral("parlex: %1\n\n%2").arg(line.problem, helpText(language)));
+            return 2;
+        case Request::Help: print(stdout, helpText(language)); return 0;
+        case Request::Version: print(stdout, versionText()); return 0;
+        case Request::ToggleDictation:
+        case Request::Palette:
+        case Request::Quit: return forwardRequest(line.request, language, toolkit);
+        case Request::Start:
+        case Request::StartInBackground:
+        case Request::Show: return startOrShow(line.request, language, toolkit);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "error while building Parlex application: %s\n", error.what());
-        return 1;
     }
+    return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -89,6 +90,11 @@ void requestQuit(QuitReason reason) {
     if (quitPipe[1] < 0) return;
     const char byte = static_cast<char>(reason);
     [[maybe_unused]] const ssize_t written = ::write(quitPipe[1], &byte, 1);
+}
+
+void keepOutOfSavedSessions(QGuiApplication* application) {
+    QObject::connect(application, &QGuiApplication::saveStateRequest, application,
+                     [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
 }
 
 void quitWhenSessionEnds(QObject* parent) {

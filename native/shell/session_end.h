@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QGuiApplication;
+
 namespace parlex::shell {
 
 // Exit codes of the ways the event loop ends.
@@ -17,6 +19,10 @@ enum class QuitReason : char { Asked, HungUp, DisplayLost };
 // platform plugin would end the process itself from inside the loop when its connection breaks,
 // tearing static objects down under the running application; that is headed off too.
 void quitWhenSessionEnds(QObject* parent);
+
+// Keeps Parlex out of the sessions a session manager saves and restores: whether it starts at login
+// is the autostart entry's business alone.
+void keepOutOfSavedSessions(QGuiApplication* application);
 
 // Asks the event loop to end for `reason`. Safe from any thread and from a signal handler.
 void requestQuit(QuitReason reason);

@@ -96,6 +96,23 @@ describe('start', () => {
     expect(await screen.findByText(text)).toBeTruthy();
   });
 
+  test.each([
+    [true, ['present_presence_bar'], { surface: 'idle', windowMode: 'bar' }],
+    [false, ['prepare_main_window'], { surface: 'onboarding', windowMode: 'expanded' }],
+  ])('a start in the background, onboarded %s: %s, never both', async (onboarded, shown, state) => {
+    useSettingsStore.setState({ onboarded });
+    invoke.mockImplementation(async (command) => {
+      if (command === 'check_all_permissions') return PERMISSIONS;
+      return command === 'take_background_start' ? true : null;
+    });
+    render(<MainRoot />);
+
+    await waitFor(() => expect(commandNames()).toContain(shown[0]));
+    const windowCommands = commandNames().filter((name) => name === 'present_presence_bar' || name === 'prepare_main_window');
+    expect(windowCommands).toEqual(shown);
+    expect(useSettingsStore.getState()).toMatchObject(state);
+  });
+
   test('finishing onboarding reads the permissions again and shows the dashboard', async () => {
     useSettingsStore.setState({ onboarded: false });
     await renderMain();

@@ -83,7 +83,7 @@ export function MainRoot() {
   }, [surface, windowMode]);
 
   useEffect(() => {
-    if (hydrated) showFirstSurface();
+    if (hydrated) void showFirstSurface();
   }, [hydrated, onboarded]);
 
   useEffect(() => {

@@ -5,6 +5,7 @@ import { registerShortcuts } from '../shortcuts/registration';
 import { scheduleBackgroundCheck } from '../updates/backgroundCheck';
 import { createListenerGroup } from './listenerGroup';
 import { listenToMainWindowEvents, relayFnKey } from './mainEvents';
+import { takeRemoteActionsWhenAsked } from './remoteActions';
 import { keepTrayLabelsCurrent } from './trayLabels';
 
 /** Starts the duties; the returned function ends them all. */
@@ -17,6 +18,7 @@ export function startMainDuties(): () => void {
   relayFnKey(listeners);
   preloadCaptureModule();
   listenToMainWindowEvents(listeners);
+  takeRemoteActionsWhenAsked(listeners);
   return () => {
     listeners.close();
     cancelUpdateCheck();

@@ -160,6 +160,68 @@ describe('Privacy', () => {
   });
 });
 
+describe('Start at login', () => {
+  const FILE = '/home/ana/.config/autostart/parlex.desktop';
+  let onDisk: boolean | null;
+  let writable: boolean;
+
+  beforeEach(() => {
+    onDisk = false;
+    writable = true;
+    invoke.mockImplementation(async (command, args) => {
+      if (command === 'get_start_at_login') return { enabled: onDisk, file: FILE };
+      if (command !== 'set_start_at_login') return null;
+      if (!writable) throw new Error(`${FILE} cannot be written`);
+      onDisk = Boolean(args?.enabled);
+      return { enabled: onDisk, file: FILE };
+    });
+  });
+
+  const loginSwitch = () => screen.getByRole('switch', { name: 'Start at login' }) as HTMLButtonElement;
+  const checked = () => loginSwitch().getAttribute('aria-checked');
+
+  test('shows the entry on disk, writes and removes it, and reads it again when the window gets the focus', async () => {
+    onDisk = true;
+    showTab('privacy');
+    await waitFor(() => expect(checked()).toBe('true'));
+
+    fireEvent.click(loginSwitch());
+    await waitFor(() => expect(checked()).toBe('false'));
+    expect(invoke).toHaveBeenCalledWith('set_start_at_login', { enabled: false });
+    expect(onDisk).toBe(false);
+    fireEvent.click(loginSwitch());
+    await waitFor(() => expect(checked()).toBe('true'));
+
+    onDisk = false; // removed by hand
+    act(() => void window.dispatchEvent(new Event('focus')));
+    await waitFor(() => expect(checked()).toBe('false'));
+  });
+
+  test('a change that fails says so in the interface language and the switch keeps the real state', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    writable = false;
+    useSettingsStore.setState({ uiLanguage: 'fr' });
+    setCurrentLanguage('fr');
+    showTab('privacy');
+    const frenchSwitch = () => screen.getByRole('switch', { name: "Lancer à l'ouverture de session" }) as HTMLButtonElement;
+    await waitFor(() => expect(frenchSwitch().disabled).toBe(false));
+
+    fireEvent.click(frenchSwitch());
+    expect((await screen.findByRole('alert')).textContent).toBe(
+      `Parlex n'a pas pu modifier son entrée de démarrage ${FILE}. Vérifiez que vous pouvez écrire dans son dossier.`,
+    );
+    expect(frenchSwitch().getAttribute('aria-checked')).toBe('false');
+    expect(frenchSwitch().disabled).toBe(false);
+  });
+
+  test('an entry that cannot be read shows the switch off with the reason', async () => {
+    onDisk = null;
+    showTab('privacy');
+    expect((await screen.findByRole('alert')).textContent).toContain(`cannot read its login entry ${FILE}`);
+    expect(checked()).toBe('false');
+  });
+});
+
 describe('Providers', () => {
   test('edits are stored as typed, an emptied tone included', () => {
     showTab('providers');

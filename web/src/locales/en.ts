@@ -310,6 +310,10 @@ export const en = {
     description: 'Parlex only acts when you invoke dictation or a command. It does not passively watch your apps or screen.',
     history: 'Keep dictation history',
     historyDesc: 'Keep your last 20 dictations on this device so you can copy them again. Turning this off deletes them.',
+    startAtLogin: 'Start at login',
+    startAtLoginDesc: 'Start Parlex in the tray when you log in to your desktop, without opening this window.',
+    startAtLoginFailed: 'Parlex could not change its login entry {{file}}. Check that you can write to its folder.',
+    startAtLoginUnreadable: 'Parlex cannot read its login entry {{file}}, so whether it starts at login is unknown. Turn the switch on to write the entry again.',
     unavailable: 'Not available yet',
   },
   providers: {

@@ -312,6 +312,10 @@ export const es: LocaleTable = {
     description: 'Parlex solo actúa cuando inicias un dictado o un comando. No observa de forma pasiva tus aplicaciones ni tu pantalla.',
     history: 'Guardar el historial de dictados',
     historyDesc: 'Guarda tus últimos 20 dictados en este equipo para poder copiarlos de nuevo. Al desactivarlo se eliminan.',
+    startAtLogin: 'Iniciar al abrir sesión',
+    startAtLoginDesc: 'Inicia Parlex en la bandeja del sistema al abrir sesión en tu escritorio, sin abrir esta ventana.',
+    startAtLoginFailed: 'Parlex no pudo cambiar su entrada de inicio {{file}}. Comprueba que puedes escribir en su carpeta.',
+    startAtLoginUnreadable: 'Parlex no puede leer su entrada de inicio {{file}}, así que no se sabe si se inicia al abrir sesión. Activa el interruptor para volver a escribir la entrada.',
     unavailable: 'Aún no disponible',
   },
   providers: {

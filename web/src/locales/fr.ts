@@ -312,6 +312,10 @@ export const fr: LocaleTable = {
     description: "Parlex n'agit que lorsque vous lancez une dictée ou une commande. Il n'observe jamais passivement vos applications ni votre écran.",
     history: "Conserver l'historique des dictées",
     historyDesc: 'Conservez vos 20 dernières dictées sur cet appareil pour pouvoir les copier à nouveau. Désactiver cette option les supprime.',
+    startAtLogin: "Lancer à l'ouverture de session",
+    startAtLoginDesc: "Démarrer Parlex dans la zone de notification à l'ouverture de votre session, sans ouvrir cette fenêtre.",
+    startAtLoginFailed: "Parlex n'a pas pu modifier son entrée de démarrage {{file}}. Vérifiez que vous pouvez écrire dans son dossier.",
+    startAtLoginUnreadable: "Parlex ne peut pas lire son entrée de démarrage {{file}} : impossible de savoir s'il se lance à l'ouverture de session. Activez l'interrupteur pour réécrire l'entrée.",
     unavailable: 'Pas encore disponible',
   },
   providers: {

@@ -1,9 +1,82 @@
-// Privacy: what Parlex watches (nothing), the dictation history, and cloud sync, which does not
-// exist yet and is shown as such.
+// Privacy: what Parlex watches (nothing), the dictation history, cloud sync, which does not exist
+// yet and is shown as such, and whether Parlex starts at login.
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useHistoryStore } from '../../history/useHistoryStore';
 import { useTranslation } from '../../locales/i18n';
+import { readStartAtLogin, writeStartAtLogin, type StartAtLogin } from '../../native/startAtLogin';
 import { Badge } from '../../ui/Badge';
 import { ToggleRow } from '../pageElements';
+
+/**
+ * The start-at-login switch shows the entry on disk: read when the page is shown and whenever the
+ * window gets the focus back (the entry may have been changed by hand meanwhile), and read back
+ * after every change.
+ */
+function StartAtLoginRow() {
+  const { t } = useTranslation();
+  const [entry, setEntry] = useState<StartAtLogin | null>(null);
+  const [busy, setBusy] = useState(false);
+  const [failed, setFailed] = useState(false);
+  const mounted = useRef(true);
+
+  const reread = useCallback(async () => {
+    try {
+      const state = await readStartAtLogin();
+      if (mounted.current) setEntry(state);
+    } catch (error) {
+      console.warn('readStartAtLogin failed:', error);
+    }
+  }, []);
+
+  useEffect(() => {
+    mounted.current = true;
+    void reread();
+    const onFocus = () => void reread();
+    window.addEventListener('focus', onFocus);
+    return () => {
+      mounted.current = false;
+      window.removeEventListener('focus', onFocus);
+    };
+  }, [reread]);
+
+  const change = async (enabled: boolean) => {
+    setBusy(true);
+    setFailed(false);
+    try {
+      const state = await writeStartAtLogin(enabled);
+      if (mounted.current) setEntry(state);
+    } catch (error) {
+      console.warn('writeStartAtLogin failed:', error);
+      if (mounted.current) setFailed(true);
+      await reread();
+    } finally {
+      if (mounted.current) setBusy(false);
+    }
+  };
+
+  const file = entry?.file ?? '';
+  return (
+    <div className="space-y-2">
+      <ToggleRow
+        title={t('privacy.startAtLogin')}
+        description={t('privacy.startAtLoginDesc')}
+        checked={entry?.enabled === true}
+        onCheckedChange={(enabled) => void change(enabled)}
+        disabled={entry === null || busy}
+      />
+      {failed && (
+        <p role="alert" className="text-xs text-destructive">
+          {t('privacy.startAtLoginFailed', { file })}
+        </p>
+      )}
+      {!failed && entry?.enabled === null && (
+        <p role="alert" className="text-xs text-destructive">
+          {t('privacy.startAtLoginUnreadable', { file })}
+        </p>
+      )}
+    </div>
+  );
+}
 
 export function PrivacyPage() {
   const { t } = useTranslation();
@@ -26,6 +99,7 @@ export function PrivacyPage() {
         checked={historyEnabled}
         onCheckedChange={setHistoryEnabled}
       />
+      <StartAtLoginRow />
     </div>
   );
 }

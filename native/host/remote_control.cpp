@@ -1,0 +1,98 @@
+#include "host/remote_control.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusReply>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+#include <algorithm>
+#include <unistd.h>
+#include <utility>
+
+namespace parlex::host {
+
+RemoteControl::RemoteControl(QObject* parent) : QObject(parent) {}
+
+void RemoteControl::setActions(Actions actions) {
+    actions_ = std::move(actions);
+    ready_ = true;
+    if (std::exchange(quitWaiting_, false)) {
+        QTimer::singleShot(0, this, [this] { actions_.quit(); });
+        return;
+    }
+    if (std::exchange(showWaiting_, false)) actions_.show();
+    if (!pageActions_.empty()) actions_.pageActionsWaiting();
+}
+
+bool RemoteControl::refuseOtherUsers() {
+    const QDBusReply<uint> uid = connection().interface()->serviceUid(message().service());
+    if (uid.isValid() && uid.value() == ::getuid()) return false;
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Parlex takes requests from its own user only"));
+    return true;
+}
+
+void RemoteControl::Show() {
+    if (refuseOtherUsers()) return;
+    if (ready_) {
+        actions_.show();
+    } else {
+        showWaiting_ = true;
+    }
+}
+
+void RemoteControl::Quit() {
+    if (refuseOtherUsers()) return;
+    if (!ready_) {
+        quitWaiting_ = true;
+        return;
+    }
+    // After this call's answer has left.
+    QTimer::singleShot(0, this, [this] { actions_.quit(); });
+}
+
+void RemoteControl::ToggleDictation() {
+    if (refuseOtherUsers()) return;
+    queueForPage(QStringLiteral("toggle-dictation"));
+}
+
+void RemoteControl::OpenPalette() {
+    if (refuseOtherUsers()) return;
+    queueForPage(QStringLiteral("palette"));
+}
+
+void RemoteControl::queueForPage(const QString& name) {
+    setDelayedReply(true);
+    const quint64 id = nextId_++;
+    pageActions_.push_back({id, name, message()});
+    QTimer::singleShot(kPageTakeMs, this, [this, id] { expire(id); });
+    if (ready_) actions_.pageActionsWaiting();
+}
+
+void RemoteControl::expire(quint64 id) {
+    const auto waiting = std::find_if(pageActions_.begin(), pageActions_.end(), [id](const auto& a) { return a.id == id; });
+    if (waiting == pageActions_.end()) return;
+    QDBusConnection::sessionBus().send(waiting->call.createErrorReply(
+        QLatin1String(kNotReadyError), QStringLiteral("Parlex did not take the request in time")));
+    pageActions_.erase(waiting);
+}
+
+QStringList RemoteControl::takePageActions() {
+    QStringList names;
+    for (const PageAction& action : pageActions_) {
+        names.append(action.name);
+        QDBusConnection::sessionBus().send(action.call.createReply());
+    }
+    pageActions_.clear();
+    return names;
+}
+
+void RemoteControl::registerCommands(bridge::CommandBridge& bridge) {
+    bridge.handle("take_remote_actions", [this](const bridge::CheckedArgs&) {
+        const QJsonArray names = QJsonArray::fromStringList(takePageActions());
+        return bridge::Outcome::result(QJsonDocument(names).toJson(QJsonDocument::Compact));
+    });
+}
+
+}  // namespace parlex::host

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <list>
+
+#include "bridge/command_bridge.h"
+
+namespace parlex::host {
+
+// Where the running Parlex answers on the session bus. The well-known name is held by one Parlex
+// at a time: it is how a second start finds the first.
+inline constexpr const char* kBusName = "app.parlex.Parlex";
+inline constexpr const char* kObjectPath = "/app/parlex/Parlex";
+inline constexpr const char* kBusInterface = "app.parlex.Parlex";
+// The main page did not take a request in time (it is still loading, or stuck).
+inline constexpr const char* kNotReadyError = "app.parlex.Parlex.Error.NotReady";
+
+// The requests the running Parlex takes over the session bus, from programs of the same user only.
+// Showing the dashboard and quitting are done by the host; a dictation toggle and the palette are
+// the main page's work: they wait in a queue that the page takes with `take_remote_actions` after
+// the `remote-actions` event (and once when it starts), and their callers are answered when the
+// page has taken them, or with kNotReadyError when it has not within kPageTakeMs.
+class RemoteControl : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.parlex.Parlex")
+public:
+    static constexpr int kPageTakeMs = 10000;
+
+    struct Actions {
+        std::function<void()> show;
+        std::function<void()> quit;
+        std::function<void()> pageActionsWaiting;
+    };
+
+    explicit RemoteControl(QObject* parent = nullptr);
+
+    // Requests that arrive before the actions are given are carried out when they are.
+    void setActions(Actions actions);
+
+    // The waiting page actions ("toggle-dictation", "palette"), oldest first; their callers are
+    // answered.
+    QStringList takePageActions();
+
+    void registerCommands(bridge::CommandBridge& bridge);
+
+public slots:
+    void Show();
+    void ToggleDictation();
+    void OpenPalette();
+    void Quit();
+
+private:
+    struct PageAction {
+        quint64 id;
+        QString name;
+        QDBusMessage call;
+    };
+
+    bool refuseOtherUsers();
+    void queueForPage(const QString& name);
+    void expire(quint64 id);
+
+    Actions actions_;
+    bool ready_ = false;
+    bool showWaiting_ = false;
+    bool quitWaiting_ = false;
+    std::list<PageAction> pageActions_;
+    quint64 nextId_ = 1;
+};
+
+}  // namespace parlex::host
