@@ -312,6 +312,9 @@ describe('the Commands page', () => {
       assert.match(system.content, /^Say the text inside the <selected_text> block of the user message like a pirate, in a natural tone\./);
       assert.equal(user.content, '<selected_text>\nhello friend\n</selected_text>');
 
+      // A shortcut pressed while a run is still ending (the clipboard given back, the pill fading) is
+      // ignored, so the palette is asked for once the pill has gone.
+      await waitFor(() => visibleParlexWindows().every((id) => xwininfo(id).width < 200), { what: 'the run ended' });
       xdotool('key', 'ctrl+a');
       backend.script({ path: 'ai:complete', result: { text: 'arr' } });
       key('ctrl+shift+k');
