@@ -54,6 +54,8 @@ async function openPage(page) {
 const hideDashboard = async () => {
   key('Escape');
   await waitFor(() => visibleParlexWindows().every((id) => xwininfo(id).width < 200), { what: 'dashboard hidden' });
+  // A shortcut read while the page still believes it has the focus would be taken as pressed inside Parlex.
+  await waitFor(async () => !(await app.main.evaluate(() => document.hasFocus())), { what: 'the dashboard without focus' });
 };
 
 /** Text of an element inside `scope` (a CSS selector). */
@@ -79,6 +81,9 @@ async function fieldWith(text, selected) {
   const start = text.indexOf(selected);
   const field = await gtkField({ text, select: [start, start + selected.length], title: 'shortcuts target' });
   await waitFor(() => activeWindowId() === Number(xdotool('search', '--name', '^shortcuts target$')), { what: 'field active' });
+  // A new application announces its focused field to the accessibility bus a moment after its window
+  // is active, as a user's would have long before they press a key.
+  await sleep(300);
   return field;
 }
 
@@ -318,8 +323,10 @@ describe('the Commands page', () => {
       xdotool('key', 'ctrl+a');
       backend.script({ path: 'ai:complete', result: { text: 'arr' } });
       key('ctrl+shift+k');
-      await waitFor(() => app.main.evaluate(() => document.activeElement?.matches('[cmdk-input]')), { what: 'palette' });
+      await waitFor(() => app.main.evaluate(() => document.hasFocus() && document.activeElement?.matches('[cmdk-input]')), { what: 'palette' });
       xdotool('type', '--delay', '30', 'pirat');
+      await waitFor(() => app.main.evaluate(() => document.querySelector('[cmdk-item][aria-selected="true"]')?.textContent.includes('Pirate')),
+        { what: 'Pirate chosen in the palette' });
       key('Return');
       await waitFor(() => field.state().text === 'arr', { what: 'run from the palette', timeout: 10000 });
     } finally {
