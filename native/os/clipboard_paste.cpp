@@ -12,11 +12,30 @@ void clipboardWriteText(Platform& platform, const std::string& text) {
     platform.clipboard.writeText(Selection::Clipboard, text);
 }
 
+namespace {
+
+// Reading every format can take a while (an image, a large text in parts). When another program
+// copies meanwhile, what was read is already out of date: read again, so that the newer copy is the
+// one given back after the paste.
+constexpr int kSnapshotAttempts = 3;
+
+ClipboardContents currentContents(Clipboard& clipboard, Selection selection) {
+    ClipboardContents contents;
+    for (int attempt = 0; attempt < kSnapshotAttempts; ++attempt) {
+        const std::uint64_t before = clipboard.changeCount(selection);
+        contents = clipboard.snapshot(selection);
+        if (clipboard.changeCount(selection) == before) break;
+    }
+    return contents;
+}
+
+}  // namespace
+
 bool pasteViaClipboard(Platform& platform, const std::string& text, Chord chord,
                        const std::vector<Selection>& selections) {
     Clipboard& clipboard = platform.clipboard;
     std::vector<ClipboardContents> saved;
-    for (Selection selection : selections) saved.push_back(clipboard.snapshot(selection));
+    for (Selection selection : selections) saved.push_back(currentContents(clipboard, selection));
     for (Selection selection : selections) clipboard.writeText(selection, text);
     platform.clock.sleepMs(kPasteSettleMs);
 

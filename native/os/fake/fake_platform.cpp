@@ -121,7 +121,11 @@ void FakeClipboard::writeText(Selection selection, const std::string& text) {
     ++s.changes;
 }
 
-ClipboardContents FakeClipboard::snapshot(Selection selection) { return state(selection).contents; }
+ClipboardContents FakeClipboard::snapshot(Selection selection) {
+    ClipboardContents contents = state(selection).contents;
+    if (auto meanwhile = std::exchange(afterSnapshotRead, nullptr)) meanwhile();
+    return contents;
+}
 
 void FakeClipboard::restore(Selection selection, const ClipboardContents& contents) {
     if (!contents.present) return;

@@ -33,6 +33,8 @@ public:
 
     // Another program takes the selection with `contents`.
     void takeByOtherProgram(Selection selection, ClipboardContents contents);
+    // Runs once a snapshot has read the contents, as another program copying while they are read.
+    std::function<void()> afterSnapshotRead;
     SelectionState& state(Selection selection) { return states[static_cast<int>(selection)]; }
 
     std::optional<std::string> readText(Selection selection) override;

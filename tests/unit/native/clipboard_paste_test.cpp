@@ -66,6 +66,18 @@ TEST(PasteViaClipboard, KeepsWhatAnotherProgramCopiedDuringThePaste) {
     EXPECT_EQ(fake.journal.back(), "sleep 120");
 }
 
+TEST(PasteViaClipboard, GivesBackWhatAnotherProgramCopiedWhileTheClipboardWasRead) {
+    FakePlatform fake;
+    fake.clipboard.takeByOtherProgram(Selection::Clipboard, kTextAndImage);
+    const ClipboardContents newer{true, {{"UTF8_STRING", "copied meanwhile"}}};
+    fake.clipboard.afterSnapshotRead = [&] { fake.clipboard.takeByOtherProgram(Selection::Clipboard, newer); };
+    Platform platform = fake.platform();
+
+    EXPECT_TRUE(pasteViaClipboard(platform, "pasted"));
+
+    EXPECT_EQ(fake.clipboard.snapshot(Selection::Clipboard).formats, newer.formats);
+}
+
 TEST(PasteViaClipboard, SendsNoChordWhenTheClipboardWasLostBeforeIt) {
     FakePlatform fake;
     fake.clock.onSleep = [&](int) {
