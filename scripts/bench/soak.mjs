@@ -7,11 +7,12 @@
 // Not part of the tests. Run it inside the test session after make native-with-test-backend:
 //   scripts/test-session run -- node scripts/bench/soak.mjs [DICTATIONS]   (200)
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo } from '../../tests/e2e/harness.mjs';
 import { gtkField } from '../../tests/e2e/desktop.mjs';
 import { speechLikeWav } from '../../tests/e2e/audio.mjs';
+import { descendants } from './measure.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
 const dictations = Number(process.argv[2] ?? 200);
@@ -29,19 +30,6 @@ const FAULTS = [
 const xdotool = (...args) => execFileSync('xdotool', args);
 const visibleSizes = () => visibleParlexWindows().map((id) => { const g = xwininfo(id); return `${g.width}x${g.height}`; }).sort();
 const resting = () => visibleSizes().join() === '168x18';
-
-function descendants(pid) {
-  const children = new Map();
-  for (const entry of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
-    try {
-      const ppid = Number(readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
-      children.set(ppid, [...(children.get(ppid) ?? []), Number(entry)]);
-    } catch {}
-  }
-  const all = [pid];
-  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) ?? []));
-  return all;
-}
 
 /** Each Parlex process by a stable name (host, then the web engine's by type), with its RSS in MiB. */
 function memory(hostPid) {
