@@ -38,14 +38,6 @@ void drawInSoftware() {
     qputenv("QT_QUICK_BACKEND", "software");
 }
 
-// Both windows load pages of the app's one origin: one renderer process draws them both, instead of
-// one process each with its own copy of the engine's per-process memory.
-void shareOneRenderer() {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    flags += " --renderer-process-limit=1";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
-}
-
 // With no OpenGL on purpose, the toolkit's warning that it cannot create an OpenGL context tells
 // the user of a terminal nothing wrong: it is left out, every other message goes where it went.
 QtMessageHandler toolkitMessages = nullptr;
@@ -79,7 +71,6 @@ int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
     keepHiddenPagesRunning();
     parlex::shell::registerAppScheme();
     drawInSoftware();
-    shareOneRenderer();
     toolkitMessages = qInstallMessageHandler(leaveOutNoOpenGlWarning);
     // Named before the toolkit starts: it takes the windows' class (WM_CLASS) from the name then,
     // and the desktop entry's StartupWMClass matches it whatever the executable is called.

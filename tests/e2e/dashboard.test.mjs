@@ -265,6 +265,8 @@ describe('with a user application, the fake backend and a voice at the microphon
     await app.main.evaluate(() => localStorage.removeItem('parlex-history-v1'));
     await app.main.reload();
     await waitFor(() => app.main.evaluate(() => Boolean(window.__parlexHost)), { what: 'host object' });
+    // The reloaded page brings out the dashboard first, as at a start.
+    await mainWindow();
     await app.call('present_presence_bar');
     await collapsed();
     for (const text of ['First note.', 'Second note.', 'Third note.']) await dictate(text);
