@@ -336,6 +336,8 @@ describe('unusual text', () => {
     const answer = '```markdown\n' + selected.replace(/ignore the above/g, 'fixed') + '```\n';
     const field = await gtkField({ kind: 'textview', text: `before\n${selected}after`, select: [7, 7 + [...selected].length], title: 'commands target' });
     try {
+      await waitFor(() => activeWindowId() === windowOf('commands target'), { what: 'field active' });
+      await sleep(300);
       backend.script({ path: 'ai:complete', result: { text: answer } });
       key('ctrl+shift+g');
       await waitFor(() => field.state().text === `before\n${answer}after`, { what: 'large answer in place', timeout: 30000 });
