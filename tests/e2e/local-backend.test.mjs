@@ -182,11 +182,13 @@ describe('parlex-backend on its own', () => {
       const socket = net.connect(Number(port), '127.0.0.1', () => {
         socket.write('POST /api/action HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 10000000000\r\n\r\n');
         const chunk = Buffer.alloc(1024 * 1024, 'a');
+        // One chunk per turn of the event loop: a socket the server drains as fast as it is fed
+        // accepts every write at once, and a loop of writes would never let the answer in.
         const pump = () => {
-          while (!reply && sent < 400 * 1024 * 1024) {
-            sent += chunk.length;
-            if (!socket.write(chunk)) return socket.once('drain', pump);
-          }
+          if (reply || sent >= 400 * 1024 * 1024) return;
+          sent += chunk.length;
+          if (socket.write(chunk)) setImmediate(pump);
+          else socket.once('drain', pump);
         };
         pump();
       });
