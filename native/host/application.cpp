@@ -22,6 +22,7 @@
 #include "shell/update_service.h"
 #include "shell/web_window.h"
 #include "tray/tray.h"
+#include "windows/active_window_watch.h"
 #include "windows/window_attributes.h"
 #include "windows/window_ops.h"
 
@@ -135,6 +136,12 @@ void Application::buildWindows() {
     windows_.bar = bar;
 
     main->onCloseRequest([this] { shapes_.presentPresenceBar(); });
+
+    auto* watch = new windows::ActiveWindowWatch(main);
+    for (shell::WebWindow* window : {main, bar}) {
+        QObject::connect(watch, &windows::ActiveWindowWatch::activeWindowChanged, window,
+                         &shell::WebWindow::followActiveWindow);
+    }
 }
 
 int Application::run() {

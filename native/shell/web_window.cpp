@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QWindow>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -105,8 +106,19 @@ void WebWindow::closeEvent(QCloseEvent* event) {
 }
 
 void WebWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange) emit activeChanged(isActiveWindow());
+    if (event->type() == QEvent::ActivationChange) setActive(isActiveWindow());
     QWebEngineView::changeEvent(event);
+}
+
+void WebWindow::followActiveWindow(quint64 window) {
+    const WId own = windowHandle() ? windowHandle()->winId() : 0;
+    if (own != 0) setActive(window == own);
+}
+
+void WebWindow::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    emit activeChanged(active);
 }
 
 }  // namespace parlex::shell

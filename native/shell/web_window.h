@@ -43,7 +43,13 @@ public:
     // Called instead of closing when the window is asked to close.
     void onCloseRequest(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
+    // The window manager made `window` the active window: this one, or another that took the focus
+    // from it even if the toolkit never heard of the loss.
+    void followActiveWindow(quint64 window);
+
 signals:
+    // Whether the window has the focus, from the toolkit or the window manager, whichever tells
+    // first; each change once.
     void activeChanged(bool active);
 
 protected:
@@ -51,7 +57,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void setActive(bool active);
+
     QString label_;
+    bool active_ = false;
     QWebChannel* channel_;
     std::function<void()> closeHandler_;
 };

@@ -31,6 +31,7 @@ async function startParlex(options) {
 
 /** Rewrites the stored settings and reloads the main page so that it restores them. */
 async function restoreWith(app, change) {
+  await waitFor(() => app.main.evaluate(() => localStorage.getItem('orvik-app-v1') !== null), { what: 'settings saved' });
   await app.main.evaluate((change) => {
     const saved = JSON.parse(localStorage.getItem('orvik-app-v1'));
     Object.assign(saved.state.providers, change.providers ?? {});

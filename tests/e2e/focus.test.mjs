@@ -46,7 +46,8 @@ before(async () => {
   await app.setStoredSettings({ onboarded: true });
   await app.firstShown();
   field = await gtkField({ title: 'user field' });
-  fieldWindow = Number(xdotool('search', '--name', '^user field$'));
+  // A search walks every window, and one that goes away meanwhile fails it: asked again.
+  fieldWindow = Number(await waitFor(() => xdotool('search', '--name', '^user field$'), { what: 'the field window' }));
 });
 after(async () => {
   field?.stop();
@@ -110,11 +111,9 @@ test('typing after the dashboard collapses reaches the user application: Escape,
   await typedReachesField('tray');
 });
 
-// Known fault, still open: now and then the toolkit never hears that its window lost the focus
-// after such a click (the application is active, the dashboard page still believes it has the
-// focus), so the dashboard stays out. Kept running as a to-do until the host follows the window
-// manager's active window itself.
-test('a click into the user application collapses the dashboard', { todo: 'focus loss sometimes missed' }, async () => {
+// The toolkit alone now and then never hears that its window lost the focus after such a click;
+// the host also follows the window manager's active window, so the dashboard goes back every time.
+test('a click into the user application collapses the dashboard', async () => {
   await app.call('present_presence_bar');
   await userWorksInField();
   await openDashboard();

@@ -85,6 +85,13 @@ export function activeWindowId() {
   return m ? Number.parseInt(m[1], 16) : 0;
 }
 
+// A Parlex left running would own the single-instance name and answer every later start of the
+// run in its place, so whatever a failing test leaves behind is killed when its file ends.
+const running = new Set();
+process.on('exit', () => {
+  for (const proc of running) proc.kill('SIGKILL');
+});
+
 export class Parlex {
   /** `home` keeps the user's data folder across starts (the caller removes it). */
   static async start({ env = {}, args = [], executable = binary, home } = {}) {
@@ -104,7 +111,12 @@ export class Parlex {
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     const app = new Parlex(proc, port, keepHome ? null : home);
-    await app.connect();
+    try {
+      await app.connect();
+    } catch (error) {
+      await app.stop();
+      throw error;
+    }
     return app;
   }
 
@@ -116,7 +128,13 @@ export class Parlex {
     this.recorders = 0;
     proc.stdout.on('data', (d) => (this.log += d));
     proc.stderr.on('data', (d) => (this.log += d));
-    this.exited = new Promise((resolve) => proc.on('exit', (code, signal) => resolve({ code, signal })));
+    running.add(proc);
+    this.exited = new Promise((resolve) =>
+      proc.on('exit', (code, signal) => {
+        running.delete(proc);
+        resolve({ code, signal });
+      }),
+    );
   }
 
   async connect() {

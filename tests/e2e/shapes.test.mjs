@@ -16,14 +16,13 @@ const onlyVisible = (width, height) =>
 
 async function startOnboarded(options) {
   const app = await Parlex.start(options);
-  await app.main.evaluate(() => {
-    const saved = JSON.parse(localStorage.getItem('orvik-app-v1'));
-    saved.state.onboarded = true;
-    localStorage.setItem('orvik-app-v1', JSON.stringify(saved));
-  });
-  await app.call('present_presence_bar');
-  await app.main.reload();
-  await waitFor(() => app.main.evaluate(() => Boolean(window.__parlexHost)), { what: 'host object' });
+  try {
+    await app.call('present_presence_bar');
+    await app.setStoredSettings({ onboarded: true });
+  } catch (error) {
+    await app.stop();
+    throw error;
+  }
   return app;
 }
 
@@ -122,12 +121,7 @@ test('switching the interface language to French relabels the tray menu and tool
       return [...layout.matchAll(/'label': <'([^']*)'>/g)].map((m) => m[1]);
     };
     await waitFor(() => labels().join() === 'Show Parlex,Quit Parlex', { what: 'English labels' });
-    await app.main.evaluate(() => {
-      const saved = JSON.parse(localStorage.getItem('orvik-app-v1'));
-      saved.state.uiLanguage = 'fr';
-      localStorage.setItem('orvik-app-v1', JSON.stringify(saved));
-    });
-    await app.main.reload();
+    await app.setStoredSettings({ uiLanguage: 'fr' });
     await waitFor(() => labels().join() === 'Afficher Parlex,Quitter Parlex', { what: 'French labels' });
   } finally {
     await app.stop();
