@@ -26,6 +26,15 @@ void keepHiddenPagesRunning() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
+// Each dictation's microphone stream and audio graph hold native buffers that are freed only when
+// their script objects are collected, and the page's script heap is far too small for the engine
+// to collect on its own: the main page asks for a collection once a capture has been released.
+void letPagesCollectGarbage() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " --js-flags=--expose-gc";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
 // Parlex draws a few small windows: the engine and the toolkit draw them in software, with no
 // OpenGL at all. Nothing then depends on the graphics driver, and nothing holds a second, Xlib
 // connection to the display whose loss would end the process from a drawing thread before
@@ -69,6 +78,7 @@ int forwardRequest(Request request, Language language, ToolkitArguments& toolkit
 
 int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
     keepHiddenPagesRunning();
+    letPagesCollectGarbage();
     parlex::shell::registerAppScheme();
     drawInSoftware();
     toolkitMessages = qInstallMessageHandler(leaveOutNoOpenGlWarning);

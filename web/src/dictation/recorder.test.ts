@@ -66,6 +66,7 @@ beforeEach(async () => {
 });
 
 afterEach(() => {
+  vi.useRealTimers();
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
@@ -119,6 +120,9 @@ describe('DictationRecorder', () => {
   });
 
   test('stop releases everything before testing the recording; late batches and ticks go nowhere', async () => {
+    vi.useFakeTimers();
+    const collect = vi.fn();
+    vi.stubGlobal('gc', collect);
     const audio = fakeAudio();
     const onLevel = vi.fn();
     const recorder = new recorderModule.DictationRecorder(onLevel);
@@ -141,6 +145,9 @@ describe('DictationRecorder', () => {
     audio.frames[0](0);
     expect(onLevel).toHaveBeenCalledOnce();
     expect(recorder.stop()).toBeNull();
+    // The released stream and graph are collected once, a moment after the context closed.
+    vi.runAllTimers();
+    expect(collect).toHaveBeenCalledOnce();
   });
 
   test('stop hands over the batches, rate and target of a usable recording', async () => {

@@ -8,6 +8,8 @@ import { LEVEL_WINDOW, levelFromTimeDomain } from './level';
 const MIN_SECONDS = 0.2;
 const MIN_PEAK = 0.005;
 const ANALYSER_SMOOTHING = 0.75;
+/** Time for a closed audio context to let go of its graph before its objects are collected. */
+const CAPTURE_RELEASE_MS = 100;
 
 /** What a finished capture leaves for transcription. */
 export interface Recording {
@@ -47,6 +49,16 @@ function requestMicrophone(): Promise<MediaStream> {
   } catch (failure) {
     return Promise.reject(failure);
   }
+}
+
+/**
+ * Collects the script heap when the host lets pages ask for it. A released capture's stream and
+ * graph keep megabytes of native buffers until their script objects are collected, which a heap this
+ * small would otherwise put off for hundreds of dictations.
+ */
+function collectReleasedCapture(): void {
+  const collect = (globalThis as { gc?: () => void }).gc;
+  if (collect) setTimeout(collect, CAPTURE_RELEASE_MS);
 }
 
 function resumeQuietly(context: AudioContext): void {
@@ -149,10 +161,12 @@ export class DictationRecorder {
     this.source = null;
     this.analyser = null;
     this.audioContext = null;
+    const released = this.stream !== null;
     this.stream?.getTracks().forEach((track) => track.stop());
     this.stream = null;
     this.pcmChunks = [];
     this.targetAppIdentifier = '';
+    if (released) collectReleasedCapture();
   }
 
   /**
