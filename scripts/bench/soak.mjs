@@ -57,8 +57,12 @@ const app = await Parlex.start({
 });
 await app.firstShown();
 await app.setStoredSettings({ onboarded: true });
-await app.call('present_presence_bar');
-await waitFor(resting, { what: 'presence bar', timeout: 20000 });
+// The reloaded page shows its first surface when it is ready, which may come after a first ask.
+await waitFor(async () => resting() || (await app.call('present_presence_bar'), false), {
+  what: 'presence bar',
+  timeout: 20000,
+  interval: 1000,
+});
 await sleep(2000);
 // Every microphone track the main page opens, to count those still live at the end.
 await app.main.evaluate(() => {
