@@ -29,9 +29,14 @@ ClipboardContents currentContents(Clipboard& clipboard, Selection selection) {
     return contents;
 }
 
-}  // namespace
+// Another program copying between the write and the chord takes the selection from us: the chord
+// would paste its copy, so none is sent. The paste then starts over from that newer copy, which is
+// the one given back afterwards.
+constexpr int kPasteAttempts = 3;
 
-bool pasteViaClipboard(Platform& platform, const std::string& text, Chord chord,
+enum class PasteAttempt { Sent, NotSent, SelectionTaken };
+
+PasteAttempt pasteOnce(Platform& platform, const std::string& text, Chord chord,
                        const std::vector<Selection>& selections) {
     Clipboard& clipboard = platform.clipboard;
     std::vector<ClipboardContents> saved;
@@ -48,7 +53,19 @@ bool pasteViaClipboard(Platform& platform, const std::string& text, Chord chord,
             clipboard.restore(selections[i], saved[i]);
         }
     }
-    return sent;
+    if (sent) return PasteAttempt::Sent;
+    return ready ? PasteAttempt::NotSent : PasteAttempt::SelectionTaken;
+}
+
+}  // namespace
+
+bool pasteViaClipboard(Platform& platform, const std::string& text, Chord chord,
+                       const std::vector<Selection>& selections) {
+    for (int attempt = 0; attempt < kPasteAttempts; ++attempt) {
+        const PasteAttempt outcome = pasteOnce(platform, text, chord, selections);
+        if (outcome != PasteAttempt::SelectionTaken) return outcome == PasteAttempt::Sent;
+    }
+    return false;
 }
 
 }  // namespace parlex::os

@@ -24,8 +24,9 @@ void clipboardWriteText(Platform& platform, const std::string& text);
 // selection is saved, `text` is written to each, the chord is sent, and then each selection gets its
 // saved contents back, unless another program has taken it in the meantime: its newer contents stay.
 // A selection that had no owner keeps `text`.
-// Returns false, and sends no chord, when by the time the chord is due we do not hold every
-// selection (the write failed, or another program took one): the chord would paste something else.
+// When by the time the chord is due we do not hold every selection (the write failed, or another
+// program took one), no chord is sent: it would paste something else. The paste then starts over,
+// from the newer contents, a few times; false when it never got through.
 // Also false when the chord was not sent because the user kept a key down.
 bool pasteViaClipboard(Platform& platform, const std::string& text, Chord chord = kPasteChord,
                        const std::vector<Selection>& selections = {Selection::Clipboard});

@@ -91,6 +91,23 @@ TEST(PasteViaClipboard, SendsNoChordWhenTheClipboardWasLostBeforeIt) {
     EXPECT_EQ(fake.clipboard.readText(Selection::Clipboard), "theirs");
 }
 
+TEST(PasteViaClipboard, StartsOverFromTheNewerCopyWhenTheClipboardWasTakenBeforeTheChord) {
+    FakePlatform fake;
+    fake.clipboard.takeByOtherProgram(Selection::Clipboard, kTextAndImage);
+    const ClipboardContents theirs{true, {{"UTF8_STRING", "theirs"}}};
+    bool copied = false;
+    fake.clock.onSleep = [&](int) {
+        if (!copied) fake.clipboard.takeByOtherProgram(Selection::Clipboard, theirs);
+        copied = true;
+    };
+    Platform platform = fake.platform();
+
+    EXPECT_TRUE(pasteViaClipboard(platform, "pasted"));
+
+    EXPECT_EQ(fake.keyboard.chords.size(), 1u);
+    EXPECT_EQ(fake.clipboard.snapshot(Selection::Clipboard).formats, theirs.formats);
+}
+
 // Terminals differ in which selection Shift+Insert pastes: losing either one before the chord would
 // paste someone else's text.
 class PasteThroughTwoSelections : public testing::TestWithParam<Selection> {};
