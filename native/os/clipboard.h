@@ -36,6 +36,10 @@ public:
     // Takes the selection and serves exactly the formats of `contents`. An absent snapshot restores
     // nothing.
     virtual void restore(Selection selection, const ClipboardContents& contents) = 0;
+    // Serves the formats of `contents` from a selection we still hold since our last write or
+    // restore; never takes it from another program, not even one that took it a moment before
+    // this call. An absent snapshot restores nothing.
+    virtual void restoreIfStillOurs(Selection selection, const ClipboardContents& contents) = 0;
 
     // True while the selection is still held by what we last wrote or restored.
     virtual bool ownsSelection(Selection selection) = 0;

@@ -48,11 +48,7 @@ PasteAttempt pasteOnce(Platform& platform, const std::string& text, Chord chord,
                                    [&](Selection selection) { return clipboard.ownsSelection(selection); });
     const bool sent = ready && platform.keyboard.sendChord(chord);
     if (sent) platform.clock.sleepMs(kPasteCompletionMs);
-    for (std::size_t i = 0; i < selections.size(); ++i) {
-        if (saved[i].present && clipboard.ownsSelection(selections[i])) {
-            clipboard.restore(selections[i], saved[i]);
-        }
-    }
+    for (std::size_t i = 0; i < selections.size(); ++i) clipboard.restoreIfStillOurs(selections[i], saved[i]);
     if (sent) return PasteAttempt::Sent;
     return ready ? PasteAttempt::NotSent : PasteAttempt::SelectionTaken;
 }

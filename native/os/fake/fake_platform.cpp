@@ -136,6 +136,10 @@ void FakeClipboard::restore(Selection selection, const ClipboardContents& conten
     ++s.changes;
 }
 
+void FakeClipboard::restoreIfStillOurs(Selection selection, const ClipboardContents& contents) {
+    if (state(selection).ours) restore(selection, contents);
+}
+
 bool FakeClipboard::ownsSelection(Selection selection) { return state(selection).ours; }
 
 std::uint64_t FakeClipboard::changeCount(Selection selection) { return state(selection).changes; }

@@ -86,7 +86,11 @@ public:
 
     std::optional<std::string> readText(Selection selection);
     ClipboardContents snapshot(Selection selection);
-    void own(Selection selection, std::vector<std::pair<std::string, std::string>> formats);
+    // Takes the selection with `formats`. `OnlyIfStillOurs` asks with the time of our last take,
+    // which the server refuses when another program has taken the selection since; without a take
+    // of ours on record, nothing is asked.
+    enum class Take { Now, OnlyIfStillOurs };
+    void own(Selection selection, std::vector<std::pair<std::string, std::string>> formats, Take take = Take::Now);
     bool owns(Selection selection);
     std::uint64_t changeCount(Selection selection);
     bool waitForChange(Selection selection, std::uint64_t since, int timeoutMs);
@@ -582,9 +586,11 @@ ClipboardContents X11Clipboard::Service::snapshot(Selection selection) {
     });
 }
 
-void X11Clipboard::Service::own(Selection selection,
-                                std::vector<std::pair<std::string, std::string>> formats) {
+void X11Clipboard::Service::own(Selection selection, std::vector<std::pair<std::string, std::string>> formats,
+                                Take take) {
     call([&] {
+        auto& slot = owned_[indexOf(selection)];
+        if (take == Take::OnlyIfStillOurs && !slot) return;
         Ownership held;
         for (auto& [name, data] : formats) {
             const Atom target = internAtom(name);
@@ -598,10 +604,9 @@ void X11Clipboard::Service::own(Selection selection,
             if (!shared) shared = std::make_shared<const std::string>(std::move(data));
             held.formats.push_back({target, type, std::move(shared)});
         }
-        held.time = serverTime();
+        held.time = take == Take::OnlyIfStillOurs ? slot->time : serverTime();
         const Atom atom = selectionAtom(selection);
         XSetSelectionOwner(display_, atom, window_, held.time);
-        auto& slot = owned_[indexOf(selection)];
         if (XGetSelectionOwner(display_, atom) == window_) {
             slot = std::move(held);
         } else {
@@ -658,6 +663,10 @@ ClipboardContents X11Clipboard::snapshot(Selection selection) {
 
 void X11Clipboard::restore(Selection selection, const ClipboardContents& contents) {
     if (service_ && contents.present) service_->own(selection, contents.formats);
+}
+
+void X11Clipboard::restoreIfStillOurs(Selection selection, const ClipboardContents& contents) {
+    if (service_ && contents.present) service_->own(selection, contents.formats, Service::Take::OnlyIfStillOurs);
 }
 
 bool X11Clipboard::ownsSelection(Selection selection) {

@@ -24,6 +24,7 @@ public:
     void writeText(Selection selection, const std::string& text) override;
     ClipboardContents snapshot(Selection selection) override;
     void restore(Selection selection, const ClipboardContents& contents) override;
+    void restoreIfStillOurs(Selection selection, const ClipboardContents& contents) override;
     bool ownsSelection(Selection selection) override;
     std::uint64_t changeCount(Selection selection) override;
     bool waitForChange(Selection selection, std::uint64_t since, int timeoutMs) override;

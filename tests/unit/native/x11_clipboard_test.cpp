@@ -166,6 +166,23 @@ TEST_F(X11ClipboardTest, SnapshotOfAnotherProgramsTextAndImageIsRestoredExactly)
     EXPECT_EQ(rawConvert({"TARGETS"})["TARGETS"], "TARGETS\nTIMESTAMP\nUTF8_STRING\nimage/png\n");
 }
 
+TEST_F(X11ClipboardTest, RestoreIfStillOursLeavesANewerCopyOfAnotherProgram) {
+    X11Clipboard ours, other;
+    other.writeText(Selection::Clipboard, "older");
+    const ClipboardContents saved = ours.snapshot(Selection::Clipboard);
+    ours.writeText(Selection::Clipboard, "pasted");
+    other.writeText(Selection::Clipboard, "newer");
+
+    ours.restoreIfStillOurs(Selection::Clipboard, saved);
+
+    EXPECT_TRUE(other.ownsSelection(Selection::Clipboard));
+    EXPECT_EQ(ours.readText(Selection::Clipboard), "newer");
+
+    ours.writeText(Selection::Clipboard, "pasted again");
+    ours.restoreIfStillOurs(Selection::Clipboard, saved);
+    EXPECT_EQ(other.readText(Selection::Clipboard), "older");
+}
+
 TEST_F(X11ClipboardTest, NoticesAnotherProgramTakingTheClipboard) {
     X11Clipboard ours, other;
     ours.writeText(Selection::Clipboard, "mine");
