@@ -6,6 +6,7 @@
 // the start, half-way and at the end (goal: the host grows by 10 MiB at most).
 // Not part of the tests. Run it inside the test session after make native-with-test-backend:
 //   scripts/test-session run -- node scripts/bench/soak.mjs [DICTATIONS]   (200)
+// PARLEX_BENCH_BINARY=path soaks another build.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -52,7 +53,7 @@ function memory(hostPid) {
 
 const backend = await startFakeBackend({ port: testBackendPort });
 const app = await Parlex.start({
-  executable: testBackendBinary,
+  executable: process.env.PARLEX_BENCH_BINARY ?? testBackendBinary,
   env: { QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${speechLikeWav(10)}` },
 });
 await app.firstShown();
@@ -64,15 +65,22 @@ await waitFor(async () => resting() || (await app.call('present_presence_bar'), 
   interval: 1000,
 });
 await sleep(2000);
-// Every microphone track the main page opens, to count those still live at the end.
+// The microphone tracks the main page opens and stops, counted without holding on to them: a track
+// kept alive here would keep its native audio buffers and show up as growth of the page's memory.
 await app.main.evaluate(() => {
-  window.__soakTracks = [];
+  window.__soakOpened = 0;
+  window.__soakStopped = 0;
   const devices = navigator.mediaDevices;
   const open = devices.getUserMedia.bind(devices);
   devices.getUserMedia = async (constraints) => {
     const stream = await open(constraints);
-    window.__soakTracks.push(...stream.getTracks());
+    window.__soakOpened += stream.getTracks().length;
     return stream;
+  };
+  const stop = MediaStreamTrack.prototype.stop;
+  MediaStreamTrack.prototype.stop = function () {
+    if (this.readyState === 'live') window.__soakStopped += 1;
+    return stop.call(this);
   };
 });
 const states = await app.recordEvents(app.bar, 'dictation-state');
@@ -133,8 +141,8 @@ for (let i = 1; i <= dictations; i++) {
 }
 
 await sleep(1000);
-const liveTracks = await app.main.evaluate(() => window.__soakTracks.filter((t) => t.readyState === 'live').length);
-const opened = await app.main.evaluate(() => window.__soakTracks.length);
+const opened = await app.main.evaluate(() => window.__soakOpened);
+const liveTracks = opened - (await app.main.evaluate(() => window.__soakStopped));
 const minutes = ((Date.now() - started) / 60000).toFixed(1);
 
 console.log(`dictations: ${dictations} in ${minutes} min (${Math.ceil(dictations / 2)} successes, ${Math.floor(dictations / 2)} faults: ${FAULTS.map(([n]) => n).join(', ')})`);
