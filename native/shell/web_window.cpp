@@ -110,9 +110,14 @@ void WebWindow::changeEvent(QEvent* event) {
     QWebEngineView::changeEvent(event);
 }
 
-void WebWindow::followActiveWindow(quint64 window) {
+void WebWindow::followActiveWindow(quint64 active, quint64 focus) {
     const WId own = windowHandle() ? windowHandle()->winId() : 0;
-    if (own != 0) setActive(window == own);
+    if (own == 0) return;
+    if (active == own) {
+        setActive(true);
+    } else if (focus != own) {
+        setActive(false);
+    }
 }
 
 void WebWindow::setActive(bool active) {

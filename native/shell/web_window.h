@@ -43,9 +43,12 @@ public:
     // Called instead of closing when the window is asked to close.
     void onCloseRequest(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
-    // The window manager made `window` the active window: this one, or another that took the focus
-    // from it even if the toolkit never heard of the loss.
-    void followActiveWindow(quint64 window);
+    // The window manager made `active` the active window while `focus` holds the keyboard focus:
+    // this window is active when the window manager says so, and has lost the focus when another
+    // window is active and the focus is elsewhere, even if the toolkit never heard of the loss.
+    // The window manager's word alone is not taken for a loss: its record can lag behind a focus
+    // the X server has already given to this window.
+    void followActiveWindow(quint64 active, quint64 focus);
 
 signals:
     // Whether the window has the focus, from the toolkit or the window manager, whichever tells

@@ -55,6 +55,13 @@ xcb_window_t activeWindow(xcb_connection_t* c, xcb_window_t root, xcb_atom_t ato
     return window;
 }
 
+xcb_window_t inputFocus(xcb_connection_t* c) {
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : XCB_WINDOW_NONE;
+    free(reply);
+    return focus;
+}
+
 }  // namespace
 
 ActiveWindowWatch::ActiveWindowWatch(QObject* parent) : QObject(parent) {
@@ -79,7 +86,7 @@ bool ActiveWindowWatch::nativeEventFilter(const QByteArray& eventType, void* mes
     xcb_connection_t* c = xcbConnection();
     if (!c || !isRoot(c, change->window)) return false;
     const xcb_window_t active = activeWindow(c, change->window, activeAtom_);
-    if (active != XCB_WINDOW_NONE) emit activeWindowChanged(active);
+    if (active != XCB_WINDOW_NONE) emit activeWindowChanged(active, inputFocus(c));
     return false;
 }
 

@@ -19,8 +19,9 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 signals:
-    // A window other than none became the active one.
-    void activeWindowChanged(quint64 window);
+    // The window manager made `active` (not none) the active window; `focus` holds the keyboard
+    // focus now, as the X server tells it.
+    void activeWindowChanged(quint64 active, quint64 focus);
 
 private:
     std::uint32_t activeAtom_ = 0;
