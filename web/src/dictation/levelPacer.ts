@@ -1,9 +1,9 @@
-// How often the live level crosses to the bar window. The meter reads the microphone on every
-// display frame; the bar needs a new value only as often as the eye follows a level (about 30 times
-// a second, its bars easing between values) and only when it moved by a visible amount. Silence
-// sends nothing at all.
+// How often the live level crosses to the bar window. The bar needs a new value only as often as
+// the eye follows a level (about 30 times a second, its bars easing between values), so the meter
+// reads the microphone at that rate, and a value goes only when it moved by a visible amount.
+// Silence sends nothing at all.
 
-/** Shortest time between two levels sent to the bar, in ms: every other frame of a 60 Hz display. */
+/** Time between two readings of the meter, and the shortest between two levels sent to the bar, in ms. */
 export const LEVEL_SEND_INTERVAL_MS = 30;
 
 /** Smallest change of the level worth sending (a tenth of a pixel on the tallest bar). */

@@ -1,4 +1,5 @@
 import type * as RecorderModule from './recorder';
+import { LEVEL_SEND_INTERVAL_MS } from './levelPacer';
 
 /** A stand-in for the web view's microphone and audio graph, recording what was built and released. */
 function fakeAudio({ analyserByte = 128, loadFailure = null as Error | null } = {}) {
@@ -45,15 +46,12 @@ function fakeAudio({ analyserByte = 128, loadFailure = null as Error | null } = 
   }
 
   const getUserMedia = vi.fn(async (_constraints: MediaStreamConstraints) => stream);
-  const frames: FrameRequestCallback[] = [];
   vi.stubGlobal('navigator', { mediaDevices: { getUserMedia } });
   vi.stubGlobal('AudioContext', FakeContext);
   vi.stubGlobal('AudioWorkletNode', FakeCaptureNode);
-  vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => frames.push(callback));
-  vi.stubGlobal('cancelAnimationFrame', vi.fn());
   /** The recorder's own context (the capture module's one-time load makes a throw-away one too). */
   const graphContext = () => contexts.find((context) => context.createMediaStreamSource.mock.calls.length > 0)!;
-  return { track, contexts, captureNodes, getUserMedia, frames, graphContext, moduleLoad };
+  return { track, contexts, captureNodes, getUserMedia, graphContext, moduleLoad };
 }
 
 let recorderModule: typeof RecorderModule;
@@ -91,6 +89,7 @@ describe('checkRecording', () => {
 
 describe('DictationRecorder', () => {
   test('builds the capture graph, meters the level and collects the batches', async () => {
+    vi.useFakeTimers();
     const audio = fakeAudio({ analyserByte: 138 });
     const onLevel = vi.fn();
     const recorder = new recorderModule.DictationRecorder(onLevel);
@@ -109,9 +108,9 @@ describe('DictationRecorder', () => {
     expect(recorder.sampleRate).toBe(48000);
     expect(onLevel).toHaveBeenCalledOnce();
     expect(onLevel.mock.calls[0][0]).toBeCloseTo((10 / 128 - 0.015) * 12, 10);
-    expect(recorder.levelFrame).toBe(1);
-
-    audio.frames[0](0);
+    vi.advanceTimersByTime(LEVEL_SEND_INTERVAL_MS - 1);
+    expect(onLevel).toHaveBeenCalledOnce();
+    vi.advanceTimersByTime(1);
     expect(onLevel).toHaveBeenCalledTimes(2);
 
     const batch = new Float32Array(4096);
@@ -137,17 +136,15 @@ describe('DictationRecorder', () => {
 
     expect(audio.track.stop).toHaveBeenCalled();
     expect(context.close).toHaveBeenCalled();
-    expect(cancelAnimationFrame).toHaveBeenCalledWith(1);
     expect(captureNode.disconnect).toHaveBeenCalled();
     expect(context.source.disconnect).toHaveBeenCalled();
     expect(port.onmessage).toBeNull();
     expect(recorder.targetAppIdentifier).toBe('');
-    audio.frames[0](0);
-    expect(onLevel).toHaveBeenCalledOnce();
     expect(recorder.stop()).toBeNull();
     // The released stream and graph are collected once, a moment after the context closed.
     vi.runAllTimers();
     expect(collect).toHaveBeenCalledOnce();
+    expect(onLevel).toHaveBeenCalledOnce();
   });
 
   test('stop hands over the batches, rate and target of a usable recording', async () => {

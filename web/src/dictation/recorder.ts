@@ -4,6 +4,7 @@ import { t } from '../locales/i18n';
 import { CAPTURE_MODULE_URL, CAPTURE_PROCESSOR_NAME, ensureCaptureModule, liveAudioContextClass } from './captureModule';
 import { DictationError } from './errors';
 import { LEVEL_WINDOW, levelFromTimeDomain } from './level';
+import { LEVEL_SEND_INTERVAL_MS } from './levelPacer';
 
 const MIN_SECONDS = 0.2;
 const MIN_PEAK = 0.005;
@@ -72,12 +73,12 @@ export class DictationRecorder {
   source: MediaStreamAudioSourceNode | null = null;
   captureNode: AudioWorkletNode | null = null;
   analyser: AnalyserNode | null = null;
-  levelFrame = 0;
+  levelTimer: ReturnType<typeof setTimeout> | null = null;
   pcmChunks: Float32Array[] = [];
   sampleRate = 16000;
   targetAppIdentifier = '';
 
-  /** `onLevel` receives the microphone level, 0 to 1, once per display frame while capturing. */
+  /** `onLevel` receives the microphone level, 0 to 1, every `LEVEL_SEND_INTERVAL_MS` while capturing. */
   constructor(private readonly onLevel: (level: number) => void) {}
 
   /**
@@ -134,22 +135,26 @@ export class DictationRecorder {
     if (context.state !== 'running') resumeQuietly(context);
   }
 
-  /** Measures the level now and then once per display frame, until the clean-up removes the analyser. */
+  /**
+   * Measures the level now and then as often as the bar takes a level, until the clean-up removes
+   * the analyser. A timer rather than display frames: the parked main window then draws nothing
+   * while the user speaks.
+   */
   startLevelMeter(): void {
     const timeDomain = new Uint8Array(LEVEL_WINDOW);
     const tick = () => {
       if (!this.analyser) return;
       this.analyser.getByteTimeDomainData(timeDomain);
       this.onLevel(levelFromTimeDomain(timeDomain));
-      this.levelFrame = requestAnimationFrame(tick);
+      this.levelTimer = setTimeout(tick, LEVEL_SEND_INTERVAL_MS);
     };
     tick();
   }
 
   /** Releases the level meter, the graph and the microphone; safe on a partly opened recorder. */
   cleanup(): void {
-    if (this.levelFrame !== 0) cancelAnimationFrame(this.levelFrame);
-    this.levelFrame = 0;
+    if (this.levelTimer !== null) clearTimeout(this.levelTimer);
+    this.levelTimer = null;
     if (this.captureNode) {
       this.captureNode.port.onmessage = null;
       this.captureNode.disconnect();
