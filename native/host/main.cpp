@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <exception>
 #include <memory>
 
@@ -32,6 +35,25 @@ void keepHiddenPagesRunning() {
 void letPagesCollectGarbage() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     flags += " --js-flags=--expose-gc";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
+// The web engine allocates and frees in bursts on many threads (loading the pages, each dictation).
+// With the C library's moving thresholds, what it freed stays with the process for good; fixed ones
+// hand large blocks and the free top of each heap back to the system.
+void handBackFreedMemory() {
+#ifdef __GLIBC__
+    constexpr int kThresholdBytes = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kThresholdBytes);
+    mallopt(M_TRIM_THRESHOLD, kThresholdBytes);
+#endif
+}
+
+// The web engine's audio service, which only ever opens the microphone for a dictation, runs in
+// this process rather than in a process of its own that would stay for the whole session.
+void keepAudioInProcess() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " --disable-features=AudioServiceOutOfProcess";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
@@ -77,8 +99,10 @@ int forwardRequest(Request request, Language language, ToolkitArguments& toolkit
 }
 
 int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
+    handBackFreedMemory();
     keepHiddenPagesRunning();
     letPagesCollectGarbage();
+    keepAudioInProcess();
     parlex::shell::registerAppScheme();
     drawInSoftware();
     toolkitMessages = qInstallMessageHandler(leaveOutNoOpenGlWarning);
