@@ -66,8 +66,10 @@ for (let i = 0; i < runs; i++) {
   await app.main.evaluate(() => { for (const name of Object.keys(window.__pressMarks)) delete window.__pressMarks[name]; });
   const field = await gtkField();
   const pids = descendants(app.proc.pid);
+  // xdotool sends its key events together just before it exits (about 12 ms after it starts): the
+  // press and the release are timed from its return.
+  execFileSync('xdotool', ['keydown', '--delay', '0', 'ctrl+shift+space']);
   const pressedAt = Date.now();
-  execFileSync('xdotool', ['keydown', 'ctrl+shift+space']);
   const cpuBefore = cpuSeconds(pids);
   const eachBefore = pids.map((pid) => cpuSeconds([pid]));
   await sleep(holdMs);
@@ -76,8 +78,8 @@ for (let i = 0; i < runs; i++) {
     const share = pids.map((pid, n) => `${kindOf(pid)} ${(((cpuSeconds([pid]) - eachBefore[n]) / (holdMs / 1000)) * 100).toFixed(1)}`);
     console.log(`listening CPU by process (%): ${share.join(', ')}`);
   }
+  execFileSync('xdotool', ['keyup', '--delay', '0', 'space', 'shift', 'ctrl']);
   const releasedAt = Date.now();
-  execFileSync('xdotool', ['keyup', 'space', 'shift', 'ctrl']);
   await waitFor(() => field.state().text === `Take ${i}.`, { interval: 2, timeout: 20000, what: 'text' });
   const arrivedAt = Date.now();
   field.stop();

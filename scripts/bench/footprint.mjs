@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Parlex at rest, with the real binary in the test session. Prints medians over several starts:
 //   cold start → both pages drawn and the tray item registered
-//   idle CPU of all Parlex processes, the dashboard collapsed to the presence bar, over 10 s
+//   idle CPU of all Parlex processes, the dashboard collapsed to the presence bar, over 10 s once
+//   the start-up's own work is over (from 20 s after the start)
 //   idle memory: PSS summed over every Parlex process, and per kind of process
 // Run inside the test session:  scripts/test-session run -- node scripts/bench/footprint.mjs [RUNS]
 import { execFileSync } from 'node:child_process';
@@ -15,6 +16,9 @@ import { cpuPercentOver, descendants, median, pssOf, summary } from './measure.m
 const executable = process.env.PARLEX_BENCH_BINARY ?? testBackendBinary;
 const runs = Number(process.argv[2] ?? 5);
 const idleMs = 10000;
+// The start's own delayed work (the update check 5 s in, the engine settling its new pages) is over
+// by then: what is measured is what Parlex costs for the rest of the day.
+const idleFromMs = 20000;
 const home = mkdtempSync(join(tmpdir(), 'parlex-bench-home-'));
 
 /** The tray items the session's tray host has seen registered, each with its time. */
@@ -63,8 +67,7 @@ for (let i = 0; i < runs; i++) {
     await sleep(1500);
     execFileSync('xdotool', ['key', '--clearmodifiers', 'Escape']);
     await waitFor(() => visibleParlexWindows().length === 1, { what: 'dashboard collapsed to the presence bar' });
-    // The pages' start-up work (restoring, permission checks, the capture module's preload) ends first.
-    await sleep(4000);
+    await sleep(Math.max(0, spawnedAt + idleFromMs - Date.now()));
     // DevTools stays connected but idle: puppeteer sends nothing while no call is made.
     const pids = descendants(app.proc.pid);
     idleCpu.push(await cpuPercentOver(pids, idleMs));
@@ -81,7 +84,7 @@ rmSync(home, { recursive: true, force: true });
 
 console.log(`starts: ${runs}`);
 console.log(`cold start → both pages drawn and the tray item registered: ${summary(startMs, 'ms')}`);
-console.log(`idle CPU, dashboard collapsed, all Parlex processes over ${idleMs / 1000} s: ${summary(idleCpu, '% of one core', 2)}`);
+console.log(`idle CPU, dashboard collapsed, all Parlex processes over ${idleMs / 1000} s from ${idleFromMs / 1000} s after the start: ${summary(idleCpu, '% of one core', 2)}`);
 console.log(`idle memory, PSS summed over every Parlex process: ${summary(idlePss, 'MiB')}`);
 const kinds = [...new Set(byKind.flatMap((k) => Object.keys(k)))];
 console.log(`  by process (medians): ${kinds.map((k) => `${k} ${median(byKind.map((b) => b[k] ?? 0)).toFixed(0)}`).join(', ')} MiB`);
