@@ -102,12 +102,12 @@ async function dictate(): Promise<void> {
   await controller.stopDictation();
 }
 
-test('start: target first, then park, microphone, HUD; the level goes to the store and the bar', async () => {
+test('start: microphone first, then target, park, HUD; the level goes to the store and the bar', async () => {
   store.setState({ dictationError: 'old failure', surface: 'idle' });
   controller.startDictation();
   await vi.waitFor(() => expect(fake.log).toContain('publish'));
 
-  expect(fake.log).toEqual(['get_active_context', 'park_main_for_dictation', 'capture:start', 'showDictationHud', 'publish']);
+  expect(fake.log).toEqual(['capture:start', 'get_active_context', 'park_main_for_dictation', 'showDictationHud', 'publish']);
   expect(store.getState()).toMatchObject({ surface: 'dictation', dictationError: null, dictationStage: null });
   const [recorder] = fake.recorders;
   expect(recorder.targetAppIdentifier).toBe('/usr/bin/gedit');

@@ -67,16 +67,22 @@ async function activeAppIdentifier(): Promise<string> {
   }
 }
 
-/** The whole start: remember the target, park the main window, present the HUD, open capture. */
+/**
+ * The whole start: ask for the microphone, remember the target, park the main window, present the
+ * HUD, and wait for capture to be open. The microphone goes first: its answer and the audio graph's
+ * set-up take the longest, and they go on while the host is asked for the rest.
+ */
 async function openDictation(recorder: DictationRecorder): Promise<void> {
   const { setDictationError, setDictationLevel, setDictationStage, setSurface } = store();
   setDictationError(null);
   setDictationLevel(0);
   setDictationStage(null);
   setSurface('dictation');
+  const capture = recorder.start();
+  // A failure is taken where the start waits for capture, after the HUD is up.
+  capture.catch(() => undefined);
   recorder.targetAppIdentifier = await activeAppIdentifier();
   await invoke('park_main_for_dictation').catch(() => undefined);
-  const capture = recorder.start();
   void showDictationHud().then(publishDictationState);
   await capture;
 }

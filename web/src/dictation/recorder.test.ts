@@ -101,7 +101,7 @@ describe('DictationRecorder', () => {
     const [captureNode] = audio.captureNodes;
     expect(captureNode.name).toBe('orvik-capture');
     expect(context.audioWorklet.addModule).toHaveBeenCalledWith('/capture-worklet.js');
-    expect(context.source.connect.mock.calls).toEqual([[captureNode], [context.analyser]]);
+    expect(context.source.connect.mock.calls).toEqual([[context.analyser], [captureNode]]);
     expect(captureNode.connect).toHaveBeenCalledWith(context.destination);
     expect(context.analyser.connect).not.toHaveBeenCalled();
     expect([context.analyser.fftSize, context.analyser.smoothingTimeConstant]).toEqual([1024, 0.75]);

@@ -110,6 +110,14 @@ export class DictationRecorder {
     this.pcmChunks = [];
     this.source = context.createMediaStreamSource(stream);
 
+    // The level first: the bars move with the first sound while the capture module loads.
+    const analyser = context.createAnalyser();
+    analyser.fftSize = LEVEL_WINDOW;
+    analyser.smoothingTimeConstant = ANALYSER_SMOOTHING;
+    this.analyser = analyser;
+    this.source.connect(analyser);
+    this.startLevelMeter();
+
     try {
       await ensureCaptureModule();
       await context.audioWorklet.addModule(CAPTURE_MODULE_URL);
@@ -124,14 +132,6 @@ export class DictationRecorder {
     };
     this.source.connect(captureNode);
     captureNode.connect(context.destination);
-
-    const analyser = context.createAnalyser();
-    analyser.fftSize = LEVEL_WINDOW;
-    analyser.smoothingTimeConstant = ANALYSER_SMOOTHING;
-    this.analyser = analyser;
-    this.source.connect(analyser);
-
-    this.startLevelMeter();
     if (context.state !== 'running') resumeQuietly(context);
   }
 
