@@ -45,6 +45,7 @@ vi.mock('./aiBackend', () => ({ transcribeAudio: fake.transcribeAudio }));
 vi.mock('./transcriptPolish', () => ({ polishTranscript: fake.polishTranscript }));
 vi.mock('../updates/notify', () => ({ notify: fake.notify }));
 vi.mock('./recorder', () => ({
+  collectReleasedCapture: () => fake.log.push('collect'),
   DictationRecorder: class {
     targetAppIdentifier = '';
     constructor(readonly onLevel: (level: number) => void) {
@@ -138,7 +139,8 @@ test.each([
   else expect(fake.polishTranscript.mock.calls[0]).toEqual(['hello world', dictionary, expect.objectContaining({ id: 'builtin.polish' }), 'natural', '/usr/bin/gedit', dictionaryOnly]);
   const text = dictionaryOnly === undefined ? 'hello world' : 'hello world, polished';
   expect(fake.insertIntoTarget).toHaveBeenCalledWith(text, '/usr/bin/gedit');
-  expect(fake.log.slice(-2)).toEqual(['hideDictationHud', 'insert']);
+  // The released capture is collected once the text is in, never before.
+  expect(fake.log.slice(-3)).toEqual(['hideDictationHud', 'insert', 'collect']);
   expect(store.getState()).toMatchObject({ surface: 'idle', dictationLevel: 0, dictationStage: null });
 });
 
@@ -202,7 +204,7 @@ test.each([
 
   expect(store.getState()).toMatchObject({ surface: 'dictation', dictationError: message, dictationStage: null });
   expect(fake.notify).toHaveBeenCalledWith('Dictation failed', message);
-  expect(fake.log.slice(-3)).toEqual(['showDictationHud', 'publish', 'notify']);
+  expect(fake.log.slice(-4)).toEqual(['showDictationHud', 'publish', 'notify', 'collect']);
   expect(published[published.length - 1]).toBeNull();
   if (fake.log.includes('capture:stop')) expect(fake.log.indexOf('capture:stop')).toBeLessThan(fake.log.indexOf('notify'));
   if (message !== 'Dictation failed.') expect(fake.insertIntoTarget).not.toHaveBeenCalled();

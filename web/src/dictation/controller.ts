@@ -15,7 +15,7 @@ import { notify } from '../updates/notify';
 import { transcribeAudio, type TranscriptionOptions } from './aiBackend';
 import { DictationError } from './errors';
 import { createLevelPacer } from './levelPacer';
-import { DictationRecorder, type Recording } from './recorder';
+import { collectReleasedCapture, DictationRecorder, type Recording } from './recorder';
 import { transcriptionLanguage } from './transcriptLanguages';
 import { polishTranscript } from './transcriptPolish';
 import { cleanTranscript } from './transcriptRules';
@@ -162,6 +162,7 @@ export function beginDictation(): Promise<void> {
     .catch(async (failure) => {
       activeRecorder = null;
       await reportDictationFailure(failure);
+      collectReleasedCapture();
     })
     .finally(() => {
       pendingStart = null;
@@ -179,6 +180,8 @@ async function runFinish(): Promise<void> {
     await closeDictation(recorder);
   } catch (failure) {
     await reportDictationFailure(failure);
+  } finally {
+    collectReleasedCapture();
   }
 }
 

@@ -120,8 +120,6 @@ describe('DictationRecorder', () => {
 
   test('stop releases everything before testing the recording; late batches and ticks go nowhere', async () => {
     vi.useFakeTimers();
-    const collect = vi.fn();
-    vi.stubGlobal('gc', collect);
     const audio = fakeAudio();
     const onLevel = vi.fn();
     const recorder = new recorderModule.DictationRecorder(onLevel);
@@ -141,10 +139,18 @@ describe('DictationRecorder', () => {
     expect(port.onmessage).toBeNull();
     expect(recorder.targetAppIdentifier).toBe('');
     expect(recorder.stop()).toBeNull();
-    // The released stream and graph are collected once, a moment after the context closed.
+    vi.runAllTimers();
+    expect(onLevel).toHaveBeenCalledOnce();
+  });
+
+  test('a released capture is collected a moment after it is asked for, when the page may collect', () => {
+    vi.useFakeTimers();
+    recorderModule.collectReleasedCapture();
+    const collect = vi.fn();
+    vi.stubGlobal('gc', collect);
+    recorderModule.collectReleasedCapture();
     vi.runAllTimers();
     expect(collect).toHaveBeenCalledOnce();
-    expect(onLevel).toHaveBeenCalledOnce();
   });
 
   test('stop hands over the batches, rate and target of a usable recording', async () => {

@@ -29,7 +29,11 @@ export function measureRecording(chunks: readonly Float32Array[]): { samples: nu
   let peak = 0;
   for (const chunk of chunks) {
     samples += chunk.length;
-    for (const sample of chunk) peak = Math.max(peak, Math.abs(sample));
+    // An indexed loop: it runs on the release path, before the engine has optimised it.
+    for (let i = 0; i < chunk.length; i++) {
+      const loudness = Math.abs(chunk[i]);
+      if (loudness > peak) peak = loudness;
+    }
   }
   return { samples, peak };
 }
@@ -55,9 +59,10 @@ function requestMicrophone(): Promise<MediaStream> {
 /**
  * Collects the script heap when the host lets pages ask for it. A released capture's stream and
  * graph keep megabytes of native buffers until their script objects are collected, which a heap this
- * small would otherwise put off for hundreds of dictations.
+ * small would otherwise put off for hundreds of dictations. A collection stops the page for tens of
+ * milliseconds: it is asked for once a dictation is over, never between the release and the text.
  */
-function collectReleasedCapture(): void {
+export function collectReleasedCapture(): void {
   const collect = (globalThis as { gc?: () => void }).gc;
   if (collect) setTimeout(collect, CAPTURE_RELEASE_MS);
 }
@@ -166,12 +171,10 @@ export class DictationRecorder {
     this.source = null;
     this.analyser = null;
     this.audioContext = null;
-    const released = this.stream !== null;
     this.stream?.getTracks().forEach((track) => track.stop());
     this.stream = null;
     this.pcmChunks = [];
     this.targetAppIdentifier = '';
-    if (released) collectReleasedCapture();
   }
 
   /**
