@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from '../../tests/e2e/harness.mjs';
 import { gtkField } from '../../tests/e2e/desktop.mjs';
 import { speechLikeWav } from '../../tests/e2e/audio.mjs';
-import { cpuPercentOver, cpuSeconds, descendants, kindOf, median, summary } from './measure.mjs';
+import { busiestThreads, cpuPercentOver, cpuSeconds, descendants, median, summary, threadCpuSeconds } from './measure.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
 // Another build to compare with (A/B runs on a shared machine): PARLEX_BENCH_BINARY=path.
@@ -34,13 +34,30 @@ await app.bar.evaluate(async () => {
   });
 });
 
-// Where the press goes, from the main page's side: the first event the host sends it, the
-// microphone asked for and granted, the live audio context made.
+// Where the press and the release go, from the main page's side: the first of each event the host
+// sends it, each call to the host and its answer, the microphone asked for and granted, the live
+// audio context made, the recording resampled, the requests to the backend. The page's own
+// handlers run before these marks are taken.
 await app.main.evaluate(async () => {
   const marks = (window.__pressMarks = {});
   const mark = (name) => (marks[name] ??= Date.now());
   const host = await window.__parlexHost;
-  host.event.connect((name) => mark(`event ${name}`));
+  host.event.connect((name, payload) => mark(`event ${name}${name === 'global-shortcut' ? ` ${JSON.parse(payload).state}` : ''}`));
+  const invoke = host.invoke.bind(host);
+  host.invoke = (command, args, answer) => {
+    mark(`call ${command}`);
+    return invoke(command, args, (json) => (mark(`answer ${command}`), answer(json)));
+  };
+  const fetchFromPage = window.fetch.bind(window);
+  window.fetch = (...args) => {
+    mark('backend asked');
+    return fetchFromPage(...args).then((response) => (mark('backend answered'), response));
+  };
+  const render = OfflineAudioContext.prototype.startRendering;
+  OfflineAudioContext.prototype.startRendering = function () {
+    mark('resampling');
+    return render.call(this).then((buffer) => (mark('resampled'), buffer));
+  };
   const getUserMedia = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices);
   navigator.mediaDevices.getUserMedia = (constraints) => {
     mark('microphone asked');
@@ -71,12 +88,11 @@ for (let i = 0; i < runs; i++) {
   execFileSync('xdotool', ['keydown', '--delay', '0', 'ctrl+shift+space']);
   const pressedAt = Date.now();
   const cpuBefore = cpuSeconds(pids);
-  const eachBefore = pids.map((pid) => cpuSeconds([pid]));
+  const threadsBefore = threadCpuSeconds(pids);
   await sleep(holdMs);
   const listeningCpu = (cpuSeconds(pids) - cpuBefore) / (holdMs / 1000);
   if (process.env.BENCH_DETAIL) {
-    const share = pids.map((pid, n) => `${kindOf(pid)} ${(((cpuSeconds([pid]) - eachBefore[n]) / (holdMs / 1000)) * 100).toFixed(1)}`);
-    console.log(`listening CPU by process (%): ${share.join(', ')}`);
+    console.log(`listening CPU by thread (% of one core): ${busiestThreads(threadsBefore, threadCpuSeconds(pids), holdMs / 1000)}`);
   }
   execFileSync('xdotool', ['keyup', '--delay', '0', 'space', 'shift', 'ctrl']);
   const releasedAt = Date.now();
@@ -85,9 +101,10 @@ for (let i = 0; i < runs; i++) {
   field.stop();
   const firstSound = await app.bar.evaluate(() => window.__firstSound);
   if (process.env.BENCH_DETAIL) {
-    const marks = await app.main.evaluate(() => window.__pressMarks);
-    const before = Object.entries(marks).filter(([, at]) => at <= firstSound).sort((a, b) => a[1] - b[1]);
-    console.log(`press: ${before.map(([name, at]) => `${name} +${at - pressedAt}`).join(', ')}, first sound at the bar +${firstSound - pressedAt}`);
+    const marks = Object.entries(await app.main.evaluate(() => window.__pressMarks)).sort((a, b) => a[1] - b[1]);
+    const from = (marked, at) => marked.map(([name, t]) => `${name} +${t - at}`).join(', ');
+    console.log(`press: ${from(marks.filter(([, at]) => at <= firstSound), pressedAt)}, first sound at the bar +${firstSound - pressedAt}`);
+    console.log(`release: ${from(marks.filter(([, at]) => at >= releasedAt - 20), releasedAt)}, text in the field +${arrivedAt - releasedAt}`);
   }
   if (process.env.BENCH_DETAIL) console.log(backend.requests().map((r) => `${r.path} +${r.receivedAt - releasedAt}..${r.answeredAt - releasedAt}`).join("  "), `text +${arrivedAt - releasedAt}`);
   const backendMs = backend.requests().reduce((sum, r) => sum + (r.answeredAt ?? r.receivedAt) - r.receivedAt, 0);

@@ -30,6 +30,37 @@ export function cpuSeconds(pids) {
   }, 0);
 }
 
+/** CPU seconds spent so far by each thread of the processes, keyed "kind:pid thread-name". */
+export function threadCpuSeconds(pids) {
+  const threads = new Map();
+  for (const pid of pids) {
+    let tids = [];
+    try {
+      tids = readdirSync(`/proc/${pid}/task`);
+    } catch {}
+    for (const tid of tids) {
+      try {
+        const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const key = `${kindOf(pid)}:${pid} ${name}`;
+        threads.set(key, (threads.get(key) ?? 0) + (Number(fields[11]) + Number(fields[12])) / clockTicks);
+      } catch {}
+    }
+  }
+  return threads;
+}
+
+/** "name a %, name b %…" for the threads that spent at least 0.5 % of one core between two readings. */
+export function busiestThreads(before, after, seconds) {
+  return [...after]
+    .map(([key, spent]) => [key, ((spent - (before.get(key) ?? 0)) / seconds) * 100])
+    .filter(([, percent]) => percent >= 0.5)
+    .sort((a, b) => b[1] - a[1])
+    .map(([key, percent]) => `${key} ${percent.toFixed(1)}`)
+    .join(', ');
+}
+
 /** CPU of the processes over `ms`, in % of one core. */
 export async function cpuPercentOver(pids, ms) {
   const before = cpuSeconds(pids);
