@@ -19,24 +19,28 @@ namespace {
 
 using namespace parlex::host;
 
+// Adds options to those the web engine reads from its environment when it starts, after any the
+// user gave there.
+void addEngineFlags(const char* added) {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += ' ';
+    flags += added;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
 // The main page keeps working while its window is hidden: it holds the shortcuts, finishes a
 // dictation after the HUD has collapsed and waits on timers there. The engine must not throttle
 // it like a background tab.
 void keepHiddenPagesRunning() {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    flags += " --disable-background-timer-throttling --disable-renderer-backgrounding"
-             " --disable-backgrounding-occluded-windows";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    addEngineFlags(
+        "--disable-background-timer-throttling --disable-renderer-backgrounding"
+        " --disable-backgrounding-occluded-windows");
 }
 
 // Each dictation's microphone stream and audio graph hold native buffers that are freed only when
 // their script objects are collected, and the page's script heap is far too small for the engine
 // to collect on its own: the main page asks for a collection once a capture has been released.
-void letPagesCollectGarbage() {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    flags += " --js-flags=--expose-gc";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
-}
+void letPagesCollectGarbage() { addEngineFlags("--js-flags=--expose-gc"); }
 
 // The web engine allocates and frees in bursts on many threads (loading the pages, each dictation).
 // With the C library's moving thresholds, what it freed stays with the process for good; fixed ones
@@ -51,20 +55,14 @@ void handBackFreedMemory() {
 
 // The web engine's audio service, which only ever opens the microphone for a dictation, runs in
 // this process rather than in a process of its own that would stay for the whole session.
-void keepAudioInProcess() {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    flags += " --disable-features=AudioServiceOutOfProcess";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
-}
+void keepAudioInProcess() { addEngineFlags("--disable-features=AudioServiceOutOfProcess"); }
 
 // Parlex draws a few small windows: the engine and the toolkit draw them in software, with no
 // OpenGL at all. Nothing then depends on the graphics driver, and nothing holds a second, Xlib
 // connection to the display whose loss would end the process from a drawing thread before
 // stored settings are flushed.
 void drawInSoftware() {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    flags += " --disable-gpu";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    addEngineFlags("--disable-gpu");
     qputenv("QT_XCB_GL_INTEGRATION", "none");
     qputenv("QT_QUICK_BACKEND", "software");
 }
