@@ -43,10 +43,33 @@ async function start() {
   await app.firstShown();
 }
 
+const dashboardState = () =>
+  app.main.evaluate(() => ({ focused: document.hasFocus(), navButtons: document.querySelectorAll('nav button').length }));
+
+/**
+ * The dashboard in front with the keyboard focus. The tests here are about shortcuts, and the
+ * dashboard's own focus is tested on its own: a show that does not bring it is asked for once more,
+ * and a second miss fails with what the page and the desktop looked like.
+ */
+async function showDashboard() {
+  for (let attempt = 1; ; attempt += 1) {
+    await app.call('open_main_dashboard');
+    try {
+      return await waitFor(async () => {
+        const { focused, navButtons } = await dashboardState();
+        return focused && navButtons === 8;
+      }, { what: 'dashboard focused', timeout: 5000 });
+    } catch (error) {
+      if (attempt === 1) continue;
+      const windows = visibleParlexWindows().map((id) => ({ id, ...xwininfo(id) }));
+      throw new Error(`${error.message}; the page ${JSON.stringify(await dashboardState())}, active window ${activeWindowId()}, Parlex windows ${JSON.stringify(windows)}`);
+    }
+  }
+}
+
 /** The dashboard in front with the keyboard focus, on the page. */
 async function openPage(page) {
-  await app.call('open_main_dashboard');
-  await waitFor(() => app.main.evaluate(() => document.hasFocus() && document.querySelectorAll('nav button').length === 8), { what: 'dashboard focused' });
+  await showDashboard();
   await app.main.evaluate((i) => document.querySelectorAll('nav button')[i].click(), NAV[page]);
   await sleep(300);
 }
@@ -94,6 +117,7 @@ before(async () => {
   await start();
   await app.setStoredSettings({ onboarded: true });
   await registered('CmdOrCtrl+Shift+K');
+  await showDashboard();
 });
 after(async () => {
   layout('us');
