@@ -13,7 +13,10 @@ export default async function* failureRecap(source) {
     }
     const cause = error?.cause ?? error;
     const where = event.data.file ? ` (${event.data.file.split('/').at(-1)}:${event.data.line})` : '';
-    failures.push(`✖ ${event.data.name}${where}\n  ${String(cause?.stack ?? cause).split('\n').slice(0, 6).join('\n  ')}`);
+    // The whole message, which may describe the desktop over many lines, then where it was thrown.
+    const frames = String(cause?.stack ?? '').split('\n').filter((line) => line.trimStart().startsWith('at ')).slice(0, 3);
+    const message = typeof cause?.message === 'string' ? `${cause.name ?? 'Error'}: ${cause.message}` : String(cause);
+    failures.push(`✖ ${event.data.name}${where}\n  ${[...message.split('\n'), ...frames.map((f) => f.trim())].join('\n  ')}`);
   }
   if (failures.length === 0) return;
   yield `\n# Failures (${failures.length}, and ${cancelled} tests cancelled with their suite):\n${failures.join('\n')}\n`;

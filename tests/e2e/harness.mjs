@@ -85,6 +85,78 @@ export function activeWindowId() {
   return m ? Number.parseInt(m[1], 16) : 0;
 }
 
+const hex = (id) => `0x${Number(id).toString(16)}`;
+const lastLines = (text, count, keep = () => true) => text.trimEnd().split('\n').filter(keep).slice(-count).join('\n');
+
+/** Every Parlex window, mapped or not, with what the window manager records of it. */
+function parlexWindowStates() {
+  let ids = [];
+  try {
+    ids = execFileSync('xdotool', ['search', '--classname', 'parlex'], { encoding: 'utf8' }).trim().split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
+  return ids.map((id) => {
+    try {
+      const { x, y, width, height, viewable } = xwininfo(id);
+      const recorded = xprop(id, 'WM_STATE', '_NET_WM_STATE', '_NET_WM_DESKTOP').replace(/\s+/g, ' ').trim();
+      return `${hex(id)} ${width}x${height}+${x}+${y} ${viewable ? 'viewable' : 'not viewable'}; ${recorded}`;
+    } catch {
+      return `${hex(id)} gone`;
+    }
+  });
+}
+
+/**
+ * The desktop as it is now, for a failure message: the keyboard focus, Parlex's windows, the window
+ * manager's last focus decisions and, given `app`, the main page's window events and Parlex's last
+ * output.
+ */
+export async function describeDesktop(app) {
+  let focus = 0;
+  try {
+    focus = execFileSync('xdotool', ['getwindowfocus', '-f'], { encoding: 'utf8' }).trim();
+  } catch {}
+  let focusLog = '(none)';
+  try {
+    const noise = /ignoring enters|Error focusing\?/;
+    focusLog = lastLines(readFileSync(join(process.env.PARLEX_SESSION_DIR, 'openbox.log'), 'utf8'), 25, (l) => !noise.test(l));
+  } catch {}
+  let desktops = '';
+  try {
+    desktops = execFileSync('xprop', ['-root', '_NET_CURRENT_DESKTOP', '_NET_SHOWING_DESKTOP'], { encoding: 'utf8' }).replace(/\s+/g, ' ').trim();
+  } catch {}
+  return [
+    `X focus ${hex(focus)}, active window ${hex(activeWindowId())}; ${desktops}`,
+    'Parlex windows:',
+    ...parlexWindowStates().map((line) => `  ${line}`),
+    'window manager, last focus lines:',
+    focusLog,
+    ...(app ? [`the main page's window events (now ${Date.now() % 100000}):`, ...(await app.windowTrail()), 'Parlex, last lines:', lastLines(app.log, 15)] : []),
+  ].join('\n');
+}
+
+/** For `.catch`: adds describeDesktop(app) to the error's message and throws it on. */
+export const withDesktop = (app) => async (error) => {
+  error.message += `\n${await describeDesktop(app)}`;
+  throw error;
+};
+
+/** Runs in the main page: keeps the window events it receives, for describeDesktop. */
+function keepWindowTrail() {
+  window.__windowTrail = [];
+  const watched = new Set(['window-focus', 'duvodada-show', 'duvodada-collapse']);
+  const listen = () => {
+    if (!window.__parlexHost) return setTimeout(listen, 10);
+    window.__parlexHost.then((host) =>
+      host.event.connect((name, payload) => {
+        if (watched.has(name)) window.__windowTrail.push(`${Date.now() % 100000} ${name} ${payload}`);
+      }),
+    );
+  };
+  listen();
+}
+
 // A Parlex left running would own the single-instance name and answer every later start of the
 // run in its place, so whatever a failing test leaves behind is killed when its file ends.
 const running = new Set();
@@ -144,6 +216,13 @@ export class Parlex {
     );
     this.main = await this.pageFor((url) => !url.includes('window=bar'));
     this.bar = await this.pageFor((url) => url.includes('window=bar'));
+    await this.main.evaluateOnNewDocument(keepWindowTrail);
+    await this.main.evaluate(keepWindowTrail);
+  }
+
+  /** The main page's last window events, oldest first, each with the wall clock's milliseconds. */
+  windowTrail() {
+    return this.main.evaluate(() => (window.__windowTrail ?? []).slice(-12)).catch((error) => [`unreadable: ${error.message}`]);
   }
 
   async pageFor(match) {

@@ -8,7 +8,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo, activeWindowId } from './harness.mjs';
+import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo, activeWindowId, withDesktop } from './harness.mjs';
 import { gtkField } from './desktop.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
@@ -61,8 +61,8 @@ async function showDashboard() {
       }, { what: 'dashboard focused', timeout: 5000 });
     } catch (error) {
       if (attempt === 1) continue;
-      const windows = visibleParlexWindows().map((id) => ({ id, ...xwininfo(id) }));
-      throw new Error(`${error.message}; the page ${JSON.stringify(await dashboardState())}, active window ${activeWindowId()}, Parlex windows ${JSON.stringify(windows)}`);
+      error.message += `; the page ${JSON.stringify(await dashboardState())}`;
+      await withDesktop(app)(error);
     }
   }
 }

@@ -1,7 +1,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { Parlex, visibleParlexWindows, xwininfo, waitFor } from './harness.mjs';
+import { Parlex, visibleParlexWindows, xwininfo, waitFor, withDesktop } from './harness.mjs';
 
 let app;
 let item;
@@ -59,7 +59,7 @@ test('the menu item show brings the dashboard; quit ends the process with code 0
   await app.call('present_presence_bar');
   const [show, quit] = menuItems();
   click(show.id);
-  await waitFor(() => visibleSizes().join() === '980x720', { what: 'dashboard from the menu' });
+  await waitFor(() => visibleSizes().join() === '980x720', { what: 'dashboard from the menu' }).catch(withDesktop(app));
   click(quit.id);
   assert.deepEqual(await app.exited, { code: 0, signal: null });
 });

@@ -9,7 +9,7 @@ import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, readdir
 import { createHash } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Parlex, root, waitFor, sleep } from './harness.mjs';
+import { Parlex, root, waitFor, sleep, withDesktop } from './harness.mjs';
 
 const { startUpdateFeed, FEED_PATH } = await import(join(root, 'tests', 'fixtures', 'update-feed', 'server.mjs'));
 
@@ -348,7 +348,9 @@ describe('work in progress', () => {
       offer(feed);
       await waitFor(() => feed.hits(DOWNLOAD) > downloads, { what: 'the download', timeout: 15000 });
       await sleep(6000);
-      assert.equal(sha(readFileSync(install.executable)), install.sha, 'not replaced while the word is unsaved');
+      if (sha(readFileSync(install.executable)) !== install.sha) {
+        await withDesktop(app)(new Error(`replaced while the word is unsaved; the page shows ${JSON.stringify(await app.main.evaluate(() => document.querySelector('main input')?.value ?? null))}`));
+      }
       assert.ok(!notifications(app).some((n) => n.summary === 'Update ready'));
 
       await app.main.keyboard.press('Enter');
