@@ -85,6 +85,10 @@ export function activeWindowId() {
   return m ? Number.parseInt(m[1], 16) : 0;
 }
 
+/** The keys the X server holds down now, by name, or "none". */
+export const keysHeldDown = () =>
+  execFileSync('python3', [join(root, 'tests', 'fixtures', 'pressed_keys.py')], { encoding: 'utf8' }).trim();
+
 const hex = (id) => `0x${Number(id).toString(16)}`;
 const lastLines = (text, count, keep = () => true) => text.trimEnd().split('\n').filter(keep).slice(-count).join('\n');
 
@@ -107,32 +111,42 @@ function parlexWindowStates() {
   });
 }
 
+/** The main page's last window events and keys, and Parlex's last output less its engine options. */
+async function describeApp(app) {
+  const output = lastLines(app.log, 8, (line) => line.trim() !== '' && !line.startsWith('  *  '));
+  return [`the main page's window events and keys (now ${Date.now() % 100000}):`, ...(await app.windowTrail()), 'Parlex, last lines:', output];
+}
+
 /**
  * The desktop as it is now, for a failure message: the keyboard focus, Parlex's windows, the window
- * manager's last focus decisions and, given `app`, the main page's window events and Parlex's last
- * output.
+ * manager's last requests and focus decisions and, given `app`, the main page's window events and
+ * Parlex's last output.
  */
 export async function describeDesktop(app) {
   let focus = 0;
   try {
     focus = execFileSync('xdotool', ['getwindowfocus', '-f'], { encoding: 'utf8' }).trim();
   } catch {}
-  let focusLog = '(none)';
+  let managerLog = '(none)';
   try {
     const noise = /ignoring enters|Error focusing\?/;
-    focusLog = lastLines(readFileSync(join(process.env.PARLEX_SESSION_DIR, 'openbox.log'), 'utf8'), 25, (l) => !noise.test(l));
+    managerLog = lastLines(readFileSync(join(process.env.PARLEX_SESSION_DIR, 'openbox.log'), 'utf8'), 30, (l) => !noise.test(l));
+  } catch {}
+  let pressed = '?';
+  try {
+    pressed = keysHeldDown();
   } catch {}
   let desktops = '';
   try {
     desktops = execFileSync('xprop', ['-root', '_NET_CURRENT_DESKTOP', '_NET_SHOWING_DESKTOP'], { encoding: 'utf8' }).replace(/\s+/g, ' ').trim();
   } catch {}
   return [
-    `X focus ${hex(focus)}, active window ${hex(activeWindowId())}; ${desktops}`,
+    `X focus ${hex(focus)}, active window ${hex(activeWindowId())}; ${desktops}; keys held down: ${pressed}`,
     'Parlex windows:',
     ...parlexWindowStates().map((line) => `  ${line}`),
-    'window manager, last focus lines:',
-    focusLog,
-    ...(app ? [`the main page's window events (now ${Date.now() % 100000}):`, ...(await app.windowTrail()), 'Parlex, last lines:', lastLines(app.log, 15)] : []),
+    "the window manager's last lines:",
+    managerLog,
+    ...(app ? await describeApp(app) : []),
   ].join('\n');
 }
 
@@ -142,19 +156,24 @@ export const withDesktop = (app) => async (error) => {
   throw error;
 };
 
-/** Runs in the main page: keeps the window events it receives, for describeDesktop. */
+/** Runs in the main page: keeps the window events and the keys it receives, for describeDesktop. */
 function keepWindowTrail() {
   window.__windowTrail = [];
+  const note = (what) => {
+    window.__windowTrail.push(`${Date.now() % 100000} ${what}`);
+    if (window.__windowTrail.length > 40) window.__windowTrail.shift();
+  };
   const watched = new Set(['window-focus', 'duvodada-show', 'duvodada-collapse']);
   const listen = () => {
     if (!window.__parlexHost) return setTimeout(listen, 10);
     window.__parlexHost.then((host) =>
       host.event.connect((name, payload) => {
-        if (watched.has(name)) window.__windowTrail.push(`${Date.now() % 100000} ${name} ${payload}`);
+        if (watched.has(name)) note(`${name} ${payload}`);
       }),
     );
   };
   listen();
+  window.addEventListener('keydown', (event) => note(`key ${event.key}${event.repeat ? ' (repeat)' : ''}`), true);
 }
 
 // A Parlex left running would own the single-instance name and answer every later start of the
@@ -167,6 +186,9 @@ process.on('exit', () => {
 export class Parlex {
   /** `home` keeps the user's data folder across starts (the caller removes it). */
   static async start({ env = {}, args = [], executable = binary, home } = {}) {
+    // A key left down by an earlier test repeats into every window that gets the focus.
+    const held = keysHeldDown();
+    if (held !== 'none') throw new Error(`keys held down before Parlex starts: ${held}; a test before this one left them pressed`);
     const port = await freePort();
     const keepHome = Boolean(home);
     home ??= mkdtempSync(join(tmpdir(), 'parlex-home-'));
@@ -220,9 +242,9 @@ export class Parlex {
     await this.main.evaluate(keepWindowTrail);
   }
 
-  /** The main page's last window events, oldest first, each with the wall clock's milliseconds. */
+  /** The main page's last window events and keys, oldest first, each with the wall clock's milliseconds. */
   windowTrail() {
-    return this.main.evaluate(() => (window.__windowTrail ?? []).slice(-12)).catch((error) => [`unreadable: ${error.message}`]);
+    return this.main.evaluate(() => (window.__windowTrail ?? []).slice(-20)).catch((error) => [`unreadable: ${error.message}`]);
   }
 
   async pageFor(match) {

@@ -100,7 +100,10 @@ test('focus loss: ignored within 900 ms of a show, later the dashboard collapses
     await app.call('open_main_dashboard');
     const again = await onlyVisible(980, 720);
     await waitFor(() => activeWindowId() === Number(again.id), { what: 'dashboard focused again' });
-    run('xdotool', 'key', '--window', again.id, 'Escape');
+    // Pressed on the focused window as a user would. Aimed at a window, xdotool picks the way of each
+    // event when it sends it: the press goes to the focused dashboard, which hides at once, and the
+    // release, the dashboard no longer focused, goes to the window alone and leaves the key down.
+    run('xdotool', 'key', 'Escape');
     await onlyVisible(168, 18);
   } finally {
     other.stop();
