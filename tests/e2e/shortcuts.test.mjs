@@ -46,25 +46,16 @@ async function start() {
 const dashboardState = () =>
   app.main.evaluate(() => ({ focused: document.hasFocus(), navButtons: document.querySelectorAll('nav button').length }));
 
-/**
- * The dashboard in front with the keyboard focus. The tests here are about shortcuts, and the
- * dashboard's own focus is tested on its own: a show that does not bring it is asked for once more,
- * and a second miss fails with what the page and the desktop looked like.
- */
+/** The dashboard in front with the keyboard focus; if it does not come, what the page and the desktop looked like. */
 async function showDashboard() {
-  for (let attempt = 1; ; attempt += 1) {
-    await app.call('open_main_dashboard');
-    try {
-      return await waitFor(async () => {
-        const { focused, navButtons } = await dashboardState();
-        return focused && navButtons === 8;
-      }, { what: 'dashboard focused', timeout: 5000 });
-    } catch (error) {
-      if (attempt === 1) continue;
-      error.message += `; the page ${JSON.stringify(await dashboardState())}`;
-      await withDesktop(app)(error);
-    }
-  }
+  await app.call('open_main_dashboard');
+  await waitFor(async () => {
+    const { focused, navButtons } = await dashboardState();
+    return focused && navButtons === 8;
+  }, { what: 'dashboard focused' }).catch(async (error) => {
+    error.message += `; the page ${JSON.stringify(await dashboardState())}`;
+    return withDesktop(app)(error);
+  });
 }
 
 /** The dashboard in front with the keyboard focus, on the page. */
@@ -117,7 +108,6 @@ before(async () => {
   await start();
   await app.setStoredSettings({ onboarded: true });
   await registered('CmdOrCtrl+Shift+K');
-  await showDashboard();
 });
 after(async () => {
   layout('us');
