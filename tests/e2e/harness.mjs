@@ -123,25 +123,23 @@ async function describeApp(app) {
  * Parlex's last output.
  */
 export async function describeDesktop(app) {
-  let focus = 0;
-  try {
-    focus = execFileSync('xdotool', ['getwindowfocus', '-f'], { encoding: 'utf8' }).trim();
-  } catch {}
-  let managerLog = '(none)';
-  try {
-    const noise = /ignoring enters|Error focusing\?/;
-    managerLog = lastLines(readFileSync(join(process.env.PARLEX_SESSION_DIR, 'openbox.log'), 'utf8'), 30, (l) => !noise.test(l));
-  } catch {}
-  let pressed = '?';
-  try {
-    pressed = keysHeldDown();
-  } catch {}
-  let desktops = '';
-  try {
-    desktops = execFileSync('xprop', ['-root', '_NET_CURRENT_DESKTOP', '_NET_SHOWING_DESKTOP'], { encoding: 'utf8' }).replace(/\s+/g, ' ').trim();
-  } catch {}
+  const read = (what, fallback) => {
+    try {
+      return what();
+    } catch {
+      return fallback;
+    }
+  };
+  const text = (command, ...args) => execFileSync(command, args, { encoding: 'utf8' }).replace(/\s+/g, ' ').trim();
+  const noise = /ignoring enters|Error focusing\?/;
+  const managerLog = read(() => {
+    const log = readFileSync(join(process.env.PARLEX_SESSION_DIR, 'openbox.log'), 'utf8');
+    return lastLines(log, 30, (line) => !noise.test(line));
+  }, '(none)');
+  const focus = read(() => hex(text('xdotool', 'getwindowfocus', '-f')), '?');
+  const desktops = read(() => text('xprop', '-root', '_NET_CURRENT_DESKTOP', '_NET_SHOWING_DESKTOP'), '');
   return [
-    `X focus ${hex(focus)}, active window ${hex(activeWindowId())}; ${desktops}; keys held down: ${pressed}`,
+    `X focus ${focus}, active window ${hex(activeWindowId())}; ${desktops}; keys held down: ${read(keysHeldDown, '?')}`,
     'Parlex windows:',
     ...parlexWindowStates().map((line) => `  ${line}`),
     "the window manager's last lines:",
