@@ -76,6 +76,7 @@ test: native-with-test-backend sanitized
 		test-web test-functions test-e2e
 
 test-native: $(if $(filter 1,$(SANITIZE)),sanitized)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/unit/native/lsan-suppressions.txt:print_suppressions=0 \
 	scripts/test-session run -- bash -c 'status=0; for build; do \
 		ctest --test-dir "$$build" --output-on-failure -j1 || status=1; done; exit $$status' - $(NATIVE_TEST_BUILDS)
 
