@@ -138,8 +138,9 @@ export async function describeDesktop(app) {
   }, '(none)');
   const focus = read(() => hex(text('xdotool', 'getwindowfocus', '-f')), '?');
   const desktops = read(() => text('xprop', '-root', '_NET_CURRENT_DESKTOP', '_NET_SHOWING_DESKTOP'), '');
+  const active = read(() => hex(activeWindowId()), '?');
   return [
-    `X focus ${focus}, active window ${hex(activeWindowId())}; ${desktops}; keys held down: ${read(keysHeldDown, '?')}`,
+    `X focus ${focus}, active window ${active}; ${desktops}; keys held down: ${read(keysHeldDown, '?')}`,
     'Parlex windows:',
     ...parlexWindowStates().map((line) => `  ${line}`),
     "the window manager's last lines:",
