@@ -1,20 +1,27 @@
 # The Parlex executable: Qt host, command bridge, window shapes, tray and the embedded front end.
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets WebEngineCore WebEngineWidgets WebChannel DBus Network Concurrent)
 include(cmake/updates.cmake)
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xkbcommon)
 set(CMAKE_AUTOMOC ON)
 
 set(VITE_CONVEX_URL "$ENV{VITE_CONVEX_URL}" CACHE STRING "AI backend deployment address, fixed at build time")
 set(PARLEX_TEST_BACKEND_URL "" CACHE STRING
   "When set, also build parlex-test-backend: Parlex pointed at the test suite's fake AI backend")
 
+# The host API's table, compiled in.
+file(READ native/bridge/host_api.json HOST_API_JSON)
+configure_file(native/bridge/host_api_json.h.in generated/bridge/host_api_json.h @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS native/bridge/host_api.json)
+
+# The host over the platform interfaces alone: the executable links the platform, the tests the fake.
 file(GLOB PARLEX_CORE_SOURCES CONFIGURE_DEPENDS
   native/bridge/*.cpp native/shell/*.cpp native/windows/*.cpp native/tray/*.cpp native/shell/*.h)
-add_library(parlex_core STATIC ${PARLEX_CORE_SOURCES} native/host/app_config.cpp native/host/command_line.cpp)
-target_include_directories(parlex_core PUBLIC native)
+add_library(parlex_core STATIC ${PARLEX_CORE_SOURCES} native/host/app_config.cpp native/host/command_line.cpp
+  native/host/application.cpp native/host/os_commands.cpp native/host/desktop_commands.cpp
+  native/host/remote_control.cpp)
+target_include_directories(parlex_core PUBLIC native ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(parlex_core PUBLIC
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::WebEngineCore Qt6::WebEngineWidgets Qt6::WebChannel Qt6::DBus
-  Qt6::Network Qt6::Concurrent PkgConfig::XCB parlex_os parlex_updates)
+  Qt6::Network Qt6::Concurrent parlex_os parlex_updates)
 
 # The sanitizer build tests the libraries only: it needs neither the executables nor the front end
 # that parlex embeds.
@@ -23,9 +30,8 @@ if(NOT PARLEX_EXECUTABLES)
   return()
 endif()
 
-add_library(parlex_app OBJECT native/host/main.cpp native/host/application.cpp native/host/os_commands.cpp
-  native/host/permission_commands.cpp native/host/remote_control.cpp native/host/single_instance.cpp)
-target_link_libraries(parlex_app PUBLIC parlex_core)
+add_library(parlex_app OBJECT native/host/main.cpp native/host/single_instance.cpp)
+target_link_libraries(parlex_app PUBLIC parlex_core parlex_platform)
 
 set_source_files_properties(native/host/icons/parlex-256.png PROPERTIES QT_RESOURCE_ALIAS parlex.png)
 

@@ -1,46 +1,89 @@
 #include "bridge/command_table.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <optional>
+#include <stdexcept>
+
+#include "bridge/host_api_json.h"
+
 namespace parlex::bridge {
 
 namespace {
 
-constexpr bool kRequired = true;
-constexpr bool kOptional = false;
+struct Table {
+    std::vector<CommandSpec> commands;
+    std::vector<EventSpec> events;
+    QHash<QString, QStringList> enums;
+    QHash<QString, std::vector<ArgSpec>> records;
+};
+
+// A member or argument named "x?" is optional.
+std::pair<QString, bool> nameAndRequired(const QString& key) {
+    return key.endsWith(QLatin1Char('?')) ? std::pair{key.chopped(1), false} : std::pair{key, true};
+}
+
+ArgSpec argSpec(const Table& table, const QString& key, const QString& type, const QJsonObject& records) {
+    const auto [name, required] = nameAndRequired(key);
+    if (type == QLatin1String("string") || table.enums.contains(type)) return {name, ArgType::String, required, {}};
+    if (type == QLatin1String("boolean")) return {name, ArgType::Boolean, required, {}};
+    if (type == QLatin1String("number")) return {name, ArgType::Number, required, {}};
+    if (type == QLatin1String("json")) return {name, ArgType::Json, required, {}};
+    if (records.contains(type)) return {name, ArgType::Record, required, type};
+    throw std::logic_error("host_api.json: unknown argument type " + type.toStdString());
+}
+
+Table readTable() {
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray(kHostApiJson)).object();
+    Table table;
+    const QJsonObject enums = root.value("enums").toObject();
+    for (auto it = enums.begin(); it != enums.end(); ++it) {
+        QStringList values;
+        for (const QJsonValue& value : it.value().toArray()) values << value.toString();
+        table.enums.insert(it.key(), values);
+    }
+    const QJsonObject records = root.value("records").toObject();
+    const auto argsOf = [&](const QJsonObject& members) {
+        std::vector<ArgSpec> args;
+        for (auto it = members.begin(); it != members.end(); ++it) {
+            args.push_back(argSpec(table, it.key(), it.value().toString(), records));
+        }
+        return args;
+    };
+    const QJsonObject calls = root.value("calls").toObject();
+    for (auto it = calls.begin(); it != calls.end(); ++it) {
+        const QJsonObject call = it.value().toObject();
+        table.commands.push_back(
+            {it.key(), argsOf(call.value("args").toObject()), call.value("touchesApplications").toBool()});
+        for (const ArgSpec& arg : table.commands.back().args) {
+            if (arg.type == ArgType::Record && !table.records.contains(arg.record)) {
+                table.records.insert(arg.record, argsOf(records.value(arg.record).toObject()));
+            }
+        }
+    }
+    const QJsonObject events = root.value("events").toObject();
+    for (auto it = events.begin(); it != events.end(); ++it) {
+        table.events.push_back({it.key(), it.value().toObject().value("from").toString() == QLatin1String("page")});
+    }
+    if (table.commands.empty() || table.events.empty()) throw std::logic_error("host_api.json cannot be read");
+    return table;
+}
+
+const Table& table() {
+    static const Table read = readTable();
+    return read;
+}
 
 const char* typeName(ArgType type) {
     switch (type) {
     case ArgType::String: return "a string";
     case ArgType::Boolean: return "a boolean";
     case ArgType::Number: return "a number";
-    case ArgType::DictationHudState: return "a dictation state object";
+    case ArgType::Json: return "a value";
+    case ArgType::Record: return "an object";
     }
     return "";
-}
-
-QString argumentError(const CommandSpec& spec, const ArgSpec& arg, const QString& problem) {
-    return QStringLiteral("invalid argument `%1` for command `%2`: %3")
-        .arg(QLatin1String(arg.name), QLatin1String(spec.name), problem);
-}
-
-// The dictation state: `active` and `level` required, `stage` and `error` string or null.
-std::optional<QString> checkHudState(const QJsonValue& value, QJsonObject& out) {
-    if (!value.isObject()) return QStringLiteral("expected a dictation state object");
-    const QJsonObject state = value.toObject();
-    if (!state.value("active").isBool()) return QStringLiteral("`active` must be a boolean");
-    if (!state.value("level").isDouble()) return QStringLiteral("`level` must be a number");
-    out.insert("active", state.value("active"));
-    out.insert("level", state.value("level"));
-    for (const char* key : {"stage", "error"}) {
-        const QJsonValue member = state.value(QLatin1String(key));
-        if (member.isUndefined() || member.isNull()) {
-            out.insert(QLatin1String(key), QJsonValue::Null);
-        } else if (member.isString()) {
-            out.insert(QLatin1String(key), member);
-        } else {
-            return QStringLiteral("`%1` must be a string or null").arg(QLatin1String(key));
-        }
-    }
-    return std::nullopt;
 }
 
 bool hasType(const QJsonValue& value, ArgType type) {
@@ -48,78 +91,83 @@ bool hasType(const QJsonValue& value, ArgType type) {
     case ArgType::String: return value.isString();
     case ArgType::Boolean: return value.isBool();
     case ArgType::Number: return value.isDouble();
-    case ArgType::DictationHudState: return value.isObject();
+    case ArgType::Json: return true;
+    case ArgType::Record: return value.isObject();
     }
     return false;
+}
+
+bool isAbsent(const QJsonValue& value) {
+    return value.isUndefined() || value.isNull();
+}
+
+// A record's members: the required ones present and of their type, the optional ones of their type
+// or null. The checked record holds every member it names, absent ones as null.
+std::optional<QString> checkRecord(const QString& record, const QJsonObject& value, QJsonObject& out) {
+    for (const ArgSpec& member : table().records.value(record)) {
+        const QJsonValue given = value.value(member.name);
+        if (isAbsent(given)) {
+            if (member.required) return QStringLiteral("`%1` must be %2").arg(member.name, typeName(member.type));
+            out.insert(member.name, QJsonValue::Null);
+        } else if (!hasType(given, member.type)) {
+            return QStringLiteral("`%1` must be %2%3")
+                .arg(member.name, typeName(member.type), member.required ? QString() : QStringLiteral(" or null"));
+        } else {
+            out.insert(member.name, given);
+        }
+    }
+    return std::nullopt;
+}
+
+QString argumentError(const CommandSpec& spec, const ArgSpec& arg, const QString& problem) {
+    return QStringLiteral("invalid argument `%1` for command `%2`: %3").arg(arg.name, spec.name, problem);
 }
 
 }  // namespace
 
 const std::vector<CommandSpec>& commandTable() {
-    static const std::vector<CommandSpec> table = {
-        {"insert_text",
-         {{"text", ArgType::String, kRequired},
-          {"strategy", ArgType::String, kRequired},
-          {"afterSelection", ArgType::Boolean, kOptional}}},
-        {"replace_selected_text",
-         {{"text", ArgType::String, kRequired}, {"strategy", ArgType::String, kRequired}}},
-        {"write_clipboard", {{"text", ArgType::String, kRequired}}},
-        {"read_clipboard", {}},
-        {"get_selected_text", {}},
-        {"get_active_context", {}},
-        {"activate_app", {{"appIdentifier", ArgType::String, kRequired}}},
-        {"check_permission", {{"kind", ArgType::String, kRequired}}},
-        {"request_permission", {{"kind", ArgType::String, kRequired}}},
-        {"check_all_permissions", {}},
-        {"set_tray_labels",
-         {{"showLabel", ArgType::String, kRequired},
-          {"quitLabel", ArgType::String, kRequired},
-          {"tooltip", ArgType::String, kRequired}}},
-        {"prepare_main_window",
-         {{"focus", ArgType::Boolean, kRequired},
-          {"width", ArgType::Number, kOptional},
-          {"height", ArgType::Number, kOptional}}},
-        {"present_command_hud", {}},
-        {"present_dictation_hud", {}},
-        {"present_presence_bar", {}},
-        {"collapse_dictation_hud", {}},
-        {"park_main_for_dictation", {}},
-        {"open_main_dashboard", {}},
-        {"emit_dictation_state", {{"state", ArgType::DictationHudState, kRequired}}},
-        // The desktop session: start at login, requests from the command line, a start in the tray.
-        {"get_start_at_login", {}},
-        {"set_start_at_login", {{"enabled", ArgType::Boolean, kRequired}}},
-        {"take_remote_actions", {}},
-        {"take_background_start", {}},
-    };
-    return table;
+    return table().commands;
 }
 
 const CommandSpec* findCommand(const QString& name) {
     for (const CommandSpec& spec : commandTable()) {
-        if (name == QLatin1String(spec.name)) return &spec;
+        if (spec.name == name) return &spec;
     }
     return nullptr;
+}
+
+const std::vector<EventSpec>& eventTable() {
+    return table().events;
+}
+
+const EventSpec* findEvent(const QString& name) {
+    for (const EventSpec& spec : eventTable()) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+QStringList enumValues(const QString& name) {
+    return table().enums.value(name);
 }
 
 std::variant<CheckedArgs, QString> checkArguments(const CommandSpec& spec, const QJsonObject& args) {
     CheckedArgs checked;
     for (const ArgSpec& arg : spec.args) {
-        const QJsonValue value = args.value(QLatin1String(arg.name));
-        const bool absent = value.isUndefined() || value.isNull();
-        if (absent) {
+        const QJsonValue value = args.value(arg.name);
+        if (isAbsent(value)) {
             if (arg.required) return argumentError(spec, arg, QStringLiteral("missing required argument"));
             continue;
         }
         if (!hasType(value, arg.type)) {
             return argumentError(spec, arg, QStringLiteral("expected %1").arg(QLatin1String(typeName(arg.type))));
         }
-        if (arg.type == ArgType::DictationHudState) {
-            QJsonObject state;
-            if (auto problem = checkHudState(value, state)) return argumentError(spec, arg, *problem);
-            checked.insert(QLatin1String(arg.name), state);
+        if (arg.type == ArgType::Record) {
+            QJsonObject record;
+            if (auto problem = checkRecord(arg.record, value.toObject(), record)) return argumentError(spec, arg, *problem);
+            checked.insert(arg.name, record);
         } else {
-            checked.insert(QLatin1String(arg.name), value);
+            checked.insert(arg.name, value);
         }
     }
     return checked;

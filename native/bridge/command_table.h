@@ -1,35 +1,47 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <variant>
 #include <vector>
 
 namespace parlex::bridge {
 
-enum class ArgType { String, Boolean, Number, DictationHudState };
+// The one page-to-host API, as native/bridge/host_api.json describes it: every call with its
+// arguments, and every event with who may send it. Read once, when first needed.
+
+enum class ArgType { String, Boolean, Number, Json, Record };
 
 struct ArgSpec {
-    const char* name;
+    QString name;
     ArgType type;
     bool required;
+    QString record;  // the record type's name, for ArgType::Record
 };
 
 struct CommandSpec {
-    const char* name;
+    QString name;
     std::vector<ArgSpec> args;
+    // Runs off the GUI thread, one such call at a time: it waits for other applications.
+    bool touchesApplications = false;
 };
 
-// Every command the front end may call, in table order.
+struct EventSpec {
+    QString name;
+    bool fromPage;  // pages may send it to each other; the host sends the others
+};
+
 const std::vector<CommandSpec>& commandTable();
 const CommandSpec* findCommand(const QString& name);
+const std::vector<EventSpec>& eventTable();
+const EventSpec* findEvent(const QString& name);
+// The values of one of the table's enums, in table order; empty for an unknown name.
+QStringList enumValues(const QString& name);
 
-// Arguments after checking: each read argument converted to its JSON form (a DictationHudState is
-// normalised with its members in order and absent optional members as null); optional arguments
-// that were absent or null are missing from the map.
+// Arguments after checking: each read argument in its JSON form (a record with every member it
+// names, absent optional members as null); optional arguments that were absent or null are
+// missing from the object.
 using CheckedArgs = QJsonObject;
 
 // Checks `args` against the command's table row. Returns the checked arguments or the error text

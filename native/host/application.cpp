@@ -1,20 +1,20 @@
 #include "host/application.h"
 
 #include <QApplication>
-#include <QSslCertificate>
 #include <QDir>
+#include <QSslCertificate>
 #include <QStandardPaths>
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
+#include <QWindow>
 #include <stdexcept>
 #include <utility>
 
 #include "host/app_config.h"
+#include "host/desktop_commands.h"
 #include "host/os_commands.h"
-#include "host/permission_commands.h"
 #include "host/remote_control.h"
 #include "shell/app_scheme.h"
-#include "shell/desktop_notifications.h"
 #include "shell/global_shortcuts.h"
 #include "shell/origin_guard.h"
 #include "shell/page_host.h"
@@ -22,38 +22,36 @@
 #include "shell/update_service.h"
 #include "shell/web_window.h"
 #include "tray/tray.h"
-#include "windows/active_window_watch.h"
 #include "windows/window_attributes.h"
-#include "windows/window_ops.h"
 
 namespace parlex::host {
 
-Application::Application(bool background, RemoteControl& remote)
-    : autostart_(shell::autostartFolder(), QCoreApplication::applicationFilePath()), background_(background) {
+Application::Application(bool background, RemoteControl& remote, os::DesktopPlatform& platform)
+    : platform_(platform), shapes_(windows_, events_, platform.windows()), background_(background) {
     buildProfile();
-    os_ = std::make_unique<OsCommands>();
+    // Applications started from now on expose their text controls to us.
+    platform_.accessibilitySwitch().enable();
+    os_ = std::make_unique<OsCommands>(platform_, applications_);
     os_->registerCommands(commands_);
-    permissions_ = makeDesktopPermissionProbe();
+    permissions_ = makeDesktopPermissionProbe(platform_);
     registerPermissionCommands(commands_, *permissions_);
+    registerStartAtLoginCommands(commands_, platform_.startAtLogin());
     shapes_.registerCommands(commands_);
-
-    autostart_.registerCommands(commands_);
-    commands_.handle("take_background_start", [this](const bridge::CheckedArgs&) {
-        return bridge::Outcome::result(std::exchange(background_, false) ? "true" : "false");
-    });
+    registerPageCommands();
 
     tray_ = std::make_unique<tray::Tray>(tray::Tray::Actions{
-        [this] { return windows_.main.data(); },
+        [this] { return shapes_.mainIsOut(); },
         [this] { showDashboard(); },
         [this] { shapes_.presentPresenceBar(); },
         [] { QCoreApplication::exit(0); },
     });
     tray_->registerCommands(commands_);
-    shortcuts_ = std::make_unique<shell::GlobalShortcuts>(events_);
+    shortcuts_ = std::make_unique<shell::GlobalShortcuts>(platform_.shortcuts(), events_);
+    shortcuts_->registerCommands(commands_);
     buildUpdates();
 
     buildWindows();
-    shell::quitWhenSessionEnds(qApp);
+    shell::quitWhenSessionEnds(qApp, platform_.session());
     shell::keepOutOfSavedSessions(qApp);
 
     remote.registerCommands(commands_);
@@ -61,6 +59,22 @@ Application::Application(bool background, RemoteControl& remote)
         [this] { showDashboard(); },
         [] { QCoreApplication::exit(0); },
         [this] { events_.sendTo(QStringLiteral("main"), QStringLiteral("remote-actions")); },
+    });
+}
+
+void Application::registerPageCommands() {
+    commands_.handle("take_background_start", [this](const bridge::CheckedArgs&) {
+        return bridge::Outcome::result(std::exchange(background_, false) ? "true" : "false");
+    });
+    commands_.handle("emit_to", [this](const bridge::CheckedArgs& args) {
+        const QString event = args.value("event").toString();
+        const bridge::EventSpec* spec = bridge::findEvent(event);
+        if (!spec || !spec->fromPage) {
+            return bridge::Outcome::failure(QStringLiteral("pages cannot send the event `%1`").arg(event),
+                                            QStringLiteral("invalid_arguments"));
+        }
+        events_.sendTo(args.value("target").toString(), event, bridge::jsonText(args.value("payload")));
+        return bridge::Outcome::null();
     });
 }
 
@@ -89,8 +103,10 @@ void Application::buildProfile() {
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     profile_->installUrlSchemeHandler(kScheme, new shell::AppSchemeHandler(contentSecurityPolicy(backendUrl()), profile_));
     profile_->setUrlRequestInterceptor(new shell::OriginGuard(QUrl(backendUrl()), profile_));
-    profile_->setNotificationPresenter(
-        [](std::unique_ptr<QWebEngineNotification> notification) { shell::presentOnDesktop(std::move(notification)); });
+    profile_->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> notification) {
+        platform_.notifications().show(notification->title().toStdString(), notification->message().toStdString());
+        notification->show();
+    });
 }
 
 void Application::buildUpdates() {
@@ -102,21 +118,12 @@ void Application::buildUpdates() {
     settings.platform = QStringLiteral("linux-x86_64");
     settings.executable = QCoreApplication::applicationFilePath();
     updates_ = std::make_unique<shell::UpdateService>(std::move(settings));
+    updates_->registerCommands(commands_);
 }
 
 void Application::buildWindows() {
     auto makeWindow = [this](const QString& label, const QString& address) {
-        auto windowOps = [this, label](const QString& op, const QByteArray& args) {
-            QWidget* own = label == QLatin1String("main") ? windows_.main.data() : windows_.bar.data();
-            return windows::runWindowOp(own, op, args);
-        };
-        auto shortcutOps = [this](const QString& op, const QByteArray& args) { return shortcuts_->run(op, args); };
-        auto updateOps = [this, label](const QString& op, const QByteArray& args) {
-            return updates_->run(op, args, [this, label](const QByteArray& answer) {
-                events_.sendTo(label, QStringLiteral("update-answer"), answer);
-            });
-        };
-        auto* host = new shell::PageHost(label, commands_, events_, windowOps, shortcutOps, updateOps);
+        auto* host = new shell::PageHost(label, commands_, events_);
         auto* window = new shell::WebWindow(label, profile_, host, address);
         QObject::connect(window, &shell::WebWindow::activeChanged, &events_, [this, label](bool active) {
             events_.sendTo(label, QStringLiteral("window-focus"), active ? "true" : "false");
@@ -125,23 +132,23 @@ void Application::buildWindows() {
     };
 
     shell::WebWindow* main = makeWindow(QStringLiteral("main"), QStringLiteral("index.html"));
-    main->resize(980, 720);
+    main->resize(windows::surfaceShape(QStringLiteral("idle")).size);
     windows::centreOnMonitor(main);
     windows_.main = main;
 
     shell::WebWindow* bar = makeWindow(QStringLiteral("bar"), QStringLiteral("index.html?window=bar"));
-    bar->setFixedSize(168, 18);
+    bar->setFixedSize(windows::kPresenceBarSize);
     windows::setAlwaysOnTop(bar, true);
-    windows::setOnAllWorkspaces(bar, true);
+    windows::setOnAllWorkspaces(platform_.windows(), bar, true);
     windows_.bar = bar;
 
     main->onCloseRequest([this] { shapes_.presentPresenceBar(); });
 
-    auto* watch = new windows::ActiveWindowWatch(main);
-    for (shell::WebWindow* window : {main, bar}) {
-        QObject::connect(watch, &windows::ActiveWindowWatch::activeWindowChanged, window,
-                         &shell::WebWindow::followActiveWindow);
-    }
+    platform_.windows().followActiveWindow([this](os::NativeWindow active, os::NativeWindow focus) {
+        for (QWidget* window : {windows_.main.data(), windows_.bar.data()}) {
+            if (window) static_cast<shell::WebWindow*>(window)->followActiveWindow(active, focus);
+        }
+    });
 }
 
 int Application::run() {

@@ -12,6 +12,7 @@
 #include "host/command_line.h"
 #include "host/remote_control.h"
 #include "host/single_instance.h"
+#include "platform/platform.h"
 #include "shell/app_scheme.h"
 #include "shell/restart.h"
 
@@ -122,7 +123,8 @@ int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
     case Claim::Claimed: break;
     }
 
-    auto parlex = std::make_unique<Application>(request == Request::StartInBackground, control);
+    const std::unique_ptr<parlex::os::DesktopPlatform> platform = parlex::os::makeDesktopPlatform();
+    auto parlex = std::make_unique<Application>(request == Request::StartInBackground, control, *platform);
     const int code = parlex->run();
     parlex.reset();
     // An update's restart starts the new executable in this process: it takes the name again.

@@ -6,29 +6,18 @@
 #include "os/active_context.h"
 #include "os/clipboard_paste.h"
 #include "os/insertion.h"
-#include "os/platform.h"
 #include "os/selection.h"
-#include "os/system_clock.h"
-#include "os/x11/accessibility_switch.h"
-#include "os/x11/x11_accessibility.h"
-#include "os/x11/x11_clipboard.h"
-#include "os/x11/x11_desktop.h"
-#include "os/x11/x11_display.h"
-#include "os/x11/x11_keyboard.h"
-#include "shell/session_end.h"
 
 namespace parlex::host {
 
 using bridge::CheckedArgs;
 using bridge::Outcome;
 
+// Made and let go on the applications thread, where every call that uses them runs.
 struct OsCommands::Services {
-    os::X11Clipboard clipboard;
-    os::X11Keyboard keyboard;
-    os::X11Desktop desktop;
-    os::AtspiAccessibility accessibility{desktop};
-    os::SystemClock clock;
-    os::Platform platform{clipboard, keyboard, desktop, accessibility, clock};
+    std::unique_ptr<os::TextServices> text;
+
+    os::Platform& platform() { return text->platform(); }
 };
 
 namespace {
@@ -47,50 +36,48 @@ Outcome object(const QJsonObject& value) {
 
 }  // namespace
 
-OsCommands::OsCommands() {
-    // Applications started from now on expose their text controls to us.
-    os::enableAccessibilityBus();
-    // Without its display the session is over: quit cleanly rather than let any thread end the process.
-    os::onX11ConnectionLost([] { shell::requestQuit(shell::QuitReason::DisplayLost); });
-    services_ = std::make_unique<Services>();
+OsCommands::OsCommands(os::DesktopPlatform& platform, bridge::ApplicationsThread& thread)
+    : services_(std::make_shared<Services>()), thread_(thread) {
+    thread_.post([services = services_, &platform] { services->text = platform.makeTextServices(); });
 }
 
-OsCommands::~OsCommands() = default;
+OsCommands::~OsCommands() {
+    thread_.post([services = services_] { services->text.reset(); });
+}
 
 void OsCommands::registerCommands(bridge::CommandBridge& bridge) {
-    os::Platform& platform = services_->platform;
-    os::Desktop& desktop = services_->desktop;
+    const std::shared_ptr<Services> services = services_;
 
-    bridge.handle("insert_text", [&platform](const CheckedArgs& args) {
+    bridge.handle("insert_text", [services](const CheckedArgs& args) {
         const auto placement = args.value("afterSelection").toBool() ? os::Placement::AfterSelection
                                                                      : os::Placement::AtSelection;
-        os::insertText(platform, utf8(args.value("text")), utf8(args.value("strategy")), placement);
+        os::insertText(services->platform(), utf8(args.value("text")), utf8(args.value("strategy")), placement);
         return Outcome::null();
     });
-    bridge.handle("replace_selected_text", [&platform](const CheckedArgs& args) {
-        os::insertText(platform, utf8(args.value("text")), utf8(args.value("strategy")));
+    bridge.handle("replace_selected_text", [services](const CheckedArgs& args) {
+        os::insertText(services->platform(), utf8(args.value("text")), utf8(args.value("strategy")));
         return Outcome::null();
     });
 
-    bridge.handle("write_clipboard", [&platform](const CheckedArgs& args) {
-        os::clipboardWriteText(platform, utf8(args.value("text")));
+    bridge.handle("write_clipboard", [services](const CheckedArgs& args) {
+        os::clipboardWriteText(services->platform(), utf8(args.value("text")));
         return Outcome::null();
     });
-    bridge.handle("read_clipboard", [&platform](const CheckedArgs&) {
-        return Outcome::result(bridge::jsonString(qstring(os::clipboardReadText(platform).value_or(""))));
+    bridge.handle("read_clipboard", [services](const CheckedArgs&) {
+        return Outcome::result(bridge::jsonString(qstring(os::clipboardReadText(services->platform()).value_or(""))));
     });
-    bridge.handle("get_selected_text", [&platform](const CheckedArgs&) {
-        const os::SelectedText selected = os::getSelectedText(platform);
+    bridge.handle("get_selected_text", [services](const CheckedArgs&) {
+        const os::SelectedText selected = os::getSelectedText(services->platform());
         return object({{"text", qstring(selected.text)}, {"via", qstring(selected.via)}});
     });
-    bridge.handle("get_active_context", [&desktop](const CheckedArgs&) {
-        const os::ActiveContext context = os::getActiveContext(desktop);
+    bridge.handle("get_active_context", [services](const CheckedArgs&) {
+        const os::ActiveContext context = os::getActiveContext(services->platform().desktop);
         return object({{"appIdentifier", qstring(context.appIdentifier)},
                        {"appName", qstring(context.appName)},
                        {"windowTitle", qstring(context.windowTitle)}});
     });
-    bridge.handle("activate_app", [&desktop](const CheckedArgs& args) {
-        return Outcome::result(os::activateApp(desktop, utf8(args.value("appIdentifier"))) ? "true" : "false");
+    bridge.handle("activate_app", [services](const CheckedArgs& args) {
+        return Outcome::result(os::activateApp(services->platform().desktop, utf8(args.value("appIdentifier"))) ? "true" : "false");
     });
 }
 

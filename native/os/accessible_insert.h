@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "accessibility.h"
+#include "platform/accessibility.h"
 
 namespace parlex::os {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "desktop.h"
+#include "platform/desktop.h"
 
 namespace parlex::os {
 

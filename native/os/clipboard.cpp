@@ -1,4 +1,4 @@
-#include "os/clipboard.h"
+#include "platform/clipboard.h"
 
 #include <string_view>
 

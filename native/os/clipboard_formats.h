@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "clipboard.h"
+#include "platform/clipboard.h"
 
 // Text formats on the clipboard, named as X11 selection targets name them.
 namespace parlex::os {

@@ -1,41 +1,47 @@
 #include "shell/accelerator.h"
 
-#include "shell/keyboard_map.h"
-
 #include <QHash>
 #include <QStringList>
-#include <X11/X.h>
-#include <X11/keysym.h>
+#include <optional>
 
 namespace parlex::shell {
 
 namespace {
 
-std::optional<std::uint16_t> modifierFor(const QString& token) {
-    static const QHash<QString, std::uint16_t> modifiers = {
-        {"cmdorctrl", ControlMask}, {"commandorcontrol", ControlMask}, {"ctrl", ControlMask},
-        {"control", ControlMask},   {"alt", Mod1Mask},                 {"option", Mod1Mask},
-        {"shift", ShiftMask},       {"cmd", Mod4Mask},                 {"command", Mod4Mask},
-        {"super", Mod4Mask},        {"meta", Mod4Mask},
+using os::Key;
+using os::Modifier;
+using os::NamedKey;
+
+std::optional<Modifier> modifierFor(const QString& token) {
+    static const QHash<QString, Modifier> modifiers = {
+        {"cmdorctrl", Modifier::Control}, {"commandorcontrol", Modifier::Control}, {"ctrl", Modifier::Control},
+        {"control", Modifier::Control},   {"alt", Modifier::Alt},                  {"option", Modifier::Alt},
+        {"shift", Modifier::Shift},       {"cmd", Modifier::Super},                {"command", Modifier::Super},
+        {"super", Modifier::Super},       {"meta", Modifier::Super},
     };
     const auto found = modifiers.constFind(token.toLower());
     if (found == modifiers.constEnd()) return std::nullopt;
     return *found;
 }
 
-std::optional<std::uint32_t> keysymFor(const QString& token) {
-    static const QHash<QString, std::uint32_t> named = {
-        {"space", XK_space},       {"enter", XK_Return},       {"return", XK_Return},
-        {"tab", XK_Tab},           {"escape", XK_Escape},      {"esc", XK_Escape},
-        {"backspace", XK_BackSpace}, {"delete", XK_Delete},    {"insert", XK_Insert},
-        {"home", XK_Home},         {"end", XK_End},            {"pageup", XK_Page_Up},
-        {"pagedown", XK_Page_Down}, {"arrowup", XK_Up},        {"arrowdown", XK_Down},
-        {"arrowleft", XK_Left},    {"arrowright", XK_Right},   {"up", XK_Up},
-        {"down", XK_Down},         {"left", XK_Left},          {"right", XK_Right},
-        {"plus", XK_plus},         {"+", XK_plus},             {"`", XK_grave},            {"-", XK_minus},
-        {"=", XK_equal},           {"[", XK_bracketleft},      {"]", XK_bracketright},
-        {";", XK_semicolon},       {"'", XK_apostrophe},       {",", XK_comma},
-        {".", XK_period},          {"/", XK_slash},            {"\\", XK_backslash},
+// A character a key can type: no control character, surrogate or non-character.
+bool isKeyCharacter(char32_t c) {
+    const bool control = c < 0x20 || (c >= 0x7f && c < 0xa0);
+    const bool surrogate = c >= 0xd800 && c <= 0xdfff;
+    const bool nonCharacter = (c >= 0xfdd0 && c <= 0xfdef) || (c & 0xfffe) == 0xfffe;
+    return !control && !surrogate && !nonCharacter && c <= 0x10ffff;
+}
+
+std::optional<Key> keyFor(const QString& token) {
+    static const QHash<QString, Key> named = {
+        {"space", {NamedKey::Space}},         {"enter", {NamedKey::Enter}},       {"return", {NamedKey::Enter}},
+        {"tab", {NamedKey::Tab}},             {"escape", {NamedKey::Escape}},     {"esc", {NamedKey::Escape}},
+        {"backspace", {NamedKey::Backspace}}, {"delete", {NamedKey::Delete}},     {"insert", {NamedKey::Insert}},
+        {"home", {NamedKey::Home}},           {"end", {NamedKey::End}},           {"pageup", {NamedKey::PageUp}},
+        {"pagedown", {NamedKey::PageDown}},   {"arrowup", {NamedKey::Up}},        {"arrowdown", {NamedKey::Down}},
+        {"arrowleft", {NamedKey::Left}},      {"arrowright", {NamedKey::Right}},  {"up", {NamedKey::Up}},
+        {"down", {NamedKey::Down}},           {"left", {NamedKey::Left}},         {"right", {NamedKey::Right}},
+        {"plus", {NamedKey::None, U'+'}},
     };
     const QString lower = token.toLower();
     if (const auto found = named.constFind(lower); found != named.constEnd()) return *found;
@@ -43,19 +49,17 @@ std::optional<std::uint32_t> keysymFor(const QString& token) {
     if (lower.size() >= 2 && lower.size() <= 3 && lower.startsWith(QLatin1Char('f'))) {
         bool ok = false;
         const int n = lower.mid(1).toInt(&ok);
-        if (ok && n >= 1 && n <= 24) return XK_F1 + static_cast<std::uint32_t>(n - 1);
+        if (ok && n >= 1 && n <= 24) return Key{os::functionKey(n)};
     }
-    // Any other single character names the key that types it: the keysym of its lower case.
-    const QList<uint> characters = token.toLower().toUcs4();
-    if (characters.size() == 1) {
-        if (const std::uint32_t keysym = keysymForCharacter(characters.front())) return keysym;
-    }
+    // Any other single character names the key that types it.
+    const QList<uint> characters = lower.toUcs4();
+    if (characters.size() == 1 && isKeyCharacter(characters.front())) return Key{NamedKey::None, characters.front()};
     return std::nullopt;
 }
 
 }  // namespace
 
-std::variant<KeyCombination, QString> parseAccelerator(const QString& accelerator) {
+std::variant<os::KeyChord, QString> parseAccelerator(const QString& accelerator) {
     const auto unparsable = [&](const QString& why) {
         return QStringLiteral("cannot parse the shortcut \"%1\": %2").arg(accelerator, why);
     };
@@ -71,18 +75,18 @@ std::variant<KeyCombination, QString> parseAccelerator(const QString& accelerato
     }
     if (keyToken.isEmpty()) return unparsable(QStringLiteral("no key"));
 
-    KeyCombination combination;
+    os::KeyChord chord;
     if (!modifiersPart.isEmpty()) {
         for (const QString& token : modifiersPart.split(QLatin1Char('+'))) {
             const auto modifier = modifierFor(token);
             if (!modifier) return unparsable(QStringLiteral("unknown modifier \"%1\"").arg(token));
-            combination.modifiers |= *modifier;
+            chord.modifiers = chord.modifiers | *modifier;
         }
     }
-    const auto keysym = keysymFor(keyToken);
-    if (!keysym) return unparsable(QStringLiteral("unknown key \"%1\"").arg(keyToken));
-    combination.keysym = *keysym;
-    return combination;
+    const auto key = keyFor(keyToken);
+    if (!key) return unparsable(QStringLiteral("unknown key \"%1\"").arg(keyToken));
+    chord.key = *key;
+    return chord;
 }
 
 }  // namespace parlex::shell

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 namespace parlex::bridge {
 class CommandBridge;
@@ -12,39 +11,29 @@ namespace parlex::shell {
 
 class EventHub;
 
-// The object each page reaches over the web channel: the page's window label, the program's version,
-// the command bridge, operations on its own window, the global shortcuts, the updates, and events.
+// The object each page reaches over the web channel: the page's window label, the program's
+// version, one call into the host and the events for its window.
 class PageHost : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString label READ label CONSTANT)
     Q_PROPERTY(QString version READ version CONSTANT)
 public:
-    // A named operation with JSON arguments, answering the bridge envelope as JSON text.
-    using Ops = std::function<QByteArray(const QString& op, const QByteArray& argsJson)>;
-
-    PageHost(QString label, const bridge::CommandBridge& commands, EventHub& events, Ops windowOps, Ops shortcutOps,
-             Ops updateOps, QObject* parent = nullptr);
+    PageHost(QString label, const bridge::CommandBridge& commands, EventHub& events, QObject* parent = nullptr);
 
     QString label() const { return label_; }
     QString version() const;
 
-    Q_INVOKABLE QString invoke(const QString& name, const QString& argsJson);
-    Q_INVOKABLE QString windowOp(const QString& op, const QString& argsJson);
-    Q_INVOKABLE QString shortcutOp(const QString& op, const QString& argsJson);
-    // The signed-update steps; a step's outcome arrives later as the `update-answer` event.
-    Q_INVOKABLE QString updateOp(const QString& op, const QString& argsJson);
-    Q_INVOKABLE void emitTo(const QString& target, const QString& event, const QString& payloadJson);
+    // Runs the call `name` with its arguments as JSON text; the answer comes later as `answered`
+    // with the same `id`: `{"ok": result}` or `{"error": text, "code": code}`.
+    Q_INVOKABLE void call(int id, const QString& name, const QString& argsJson);
 
 signals:
+    void answered(int id, const QString& answerJson);
     void event(const QString& name, const QString& payloadJson);
 
 private:
     QString label_;
     const bridge::CommandBridge& commands_;
-    EventHub& events_;
-    Ops windowOps_;
-    Ops shortcutOps_;
-    Ops updateOps_;
 };
 
 }  // namespace parlex::shell

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "platform/session.h"
+
 class QGuiApplication;
 
 namespace parlex::shell {
@@ -15,10 +17,8 @@ enum class QuitReason : char { Asked, HungUp, DisplayLost };
 
 // Ends the event loop cleanly, so that stored settings are flushed: SIGTERM and SIGINT with
 // kQuitAsked, SIGHUP (the session hung up) with kSessionLost, and a broken display connection
-// with kSessionLost a moment later, once the pages' last changes have reached storage. The X11
-// platform plugin would end the process itself from inside the loop when its connection breaks,
-// tearing static objects down under the running application; that is headed off too.
-void quitWhenSessionEnds(QObject* parent);
+// with kSessionLost a moment later, once the pages' last changes have reached storage.
+void quitWhenSessionEnds(QObject* parent, os::Session& session);
 
 // Keeps Parlex out of the sessions a session manager saves and restores: whether it starts at login
 // is the autostart entry's business alone.

@@ -1,7 +1,6 @@
 #include "shell/update_service.h"
 
 #include <QFuture>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtConcurrent/QtConcurrentRun>
@@ -186,25 +185,16 @@ void UpdateService::install(Reply reply) {
     });
 }
 
-QByteArray UpdateService::run(const QString& op, const QByteArray& argsJson, Deliver deliver) {
-    if (op == QLatin1String("restart")) {
+void UpdateService::registerCommands(bridge::CommandBridge& bridge) {
+    using bridge::CheckedArgs;
+    using LaterReply = bridge::CommandBridge::Reply;
+    bridge.handleLater("check_for_update", [this](const CheckedArgs&, LaterReply reply) { check(std::move(reply)); });
+    bridge.handleLater("download_update", [this](const CheckedArgs&, LaterReply reply) { download(std::move(reply)); });
+    bridge.handleLater("install_update", [this](const CheckedArgs&, LaterReply reply) { install(std::move(reply)); });
+    bridge.handle("restart_to_update", [this](const CheckedArgs&) {
         requestRestart(installation_.executable);
-        return bridge::answerEnvelope(Outcome::null());
-    }
-    void (UpdateService::*step)(Reply) = nullptr;
-    if (op == QLatin1String("check")) step = &UpdateService::check;
-    if (op == QLatin1String("download")) step = &UpdateService::download;
-    if (op == QLatin1String("install")) step = &UpdateService::install;
-    if (!step) return bridge::answerEnvelope(failure(QStringLiteral("unknown update operation `%1`").arg(op)));
-
-    const QJsonValue requestId = QJsonDocument::fromJson(argsJson).object().value(QLatin1String("requestId"));
-    if (!requestId.isDouble()) return bridge::answerEnvelope(failure(QStringLiteral("%1 needs a requestId").arg(op)));
-    (this->*step)([requestId, deliver](const Outcome& outcome) {
-        // {"requestId":n,"ok":…} or {"requestId":n,"error":"…"}: the envelope with the id in front.
-        const QByteArray id = QJsonDocument(QJsonArray{requestId}).toJson(QJsonDocument::Compact);
-        deliver("{\"requestId\":" + id.mid(1, id.size() - 2) + "," + bridge::answerEnvelope(outcome).mid(1));
+        return Outcome::null();
     });
-    return bridge::answerEnvelope(Outcome::null());
 }
 
 }  // namespace parlex::shell

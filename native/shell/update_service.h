@@ -30,20 +30,18 @@ struct UpdateSettings {
 };
 
 // The signed-update facility, one step at a time:
-//   check     fetches the feed; null when it offers nothing newer than the running version, else
-//             {version, packageManaged}
-//   download  fetches the offered file beside the installation and verifies it (signature, key,
-//             signed version and file name)
-//   install   puts the verified file in the executable's place
-//   restart   ends Parlex and starts the installed executable
+//   check_for_update   fetches the feed; null when it offers nothing newer than the running
+//                      version, else {version, packageManaged}
+//   download_update    fetches the offered file beside the installation and verifies it
+//                      (signature, key, signed version and file name)
+//   install_update     puts the verified file in the executable's place
+//   restart_to_update  ends Parlex and starts the installed executable
 // A step asked for while another runs is refused. Only a per-user installation that Parlex owns
 // is ever written.
 class UpdateService : public QObject {
     Q_OBJECT
 public:
     using Reply = std::function<void(const bridge::Outcome&)>;
-    // Delivers the JSON text of a later answer: {requestId, ok} or {requestId, error}.
-    using Deliver = std::function<void(const QByteArray& answerJson)>;
 
     explicit UpdateService(UpdateSettings settings, QObject* parent = nullptr);
     ~UpdateService() override;
@@ -52,9 +50,8 @@ public:
     void download(Reply reply);
     void install(Reply reply);
 
-    // The page-facing operations. check, download and install take {requestId} and answer through
-    // `deliver` once done; the envelope returned at once says whether the step started.
-    QByteArray run(const QString& op, const QByteArray& argsJson, Deliver deliver);
+    // The steps as calls of the pages; each answers once it is done.
+    void registerCommands(bridge::CommandBridge& bridge);
 
 private:
     bool begin(const Reply& reply);

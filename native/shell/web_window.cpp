@@ -110,7 +110,7 @@ void WebWindow::changeEvent(QEvent* event) {
     QWebEngineView::changeEvent(event);
 }
 
-void WebWindow::followActiveWindow(quint64 active, quint64 focus) {
+void WebWindow::followActiveWindow(os::NativeWindow active, os::NativeWindow focus) {
     const WId own = windowHandle() ? windowHandle()->winId() : 0;
     if (own == 0) return;
     if (active == own) {

@@ -4,6 +4,8 @@
 #include <QWebEngineView>
 #include <functional>
 
+#include "platform/window_system.h"
+
 class QWebChannel;
 class QWebEngineProfile;
 
@@ -48,7 +50,7 @@ public:
     // window is active and the focus is elsewhere, even if the toolkit never heard of the loss.
     // The window manager's word alone is not taken for a loss: its record can lag behind a focus
     // the X server has already given to this window.
-    void followActiveWindow(quint64 active, quint64 focus);
+    void followActiveWindow(os::NativeWindow active, os::NativeWindow focus);
 
 signals:
     // Whether the window has the focus, from the toolkit or the window manager, whichever tells

@@ -3,13 +3,8 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QWidget>
 
 namespace parlex::tray {
-
-ClickAction leftClickAction(bool mainVisible, int mainWidthPhysical) {
-    return mainVisible && mainWidthPhysical > 200 ? ClickAction::Collapse : ClickAction::Show;
-}
 
 Tray::Tray(Actions actions, QObject* parent)
     : QObject(parent), actions_(std::move(actions)), icon_(new QSystemTrayIcon(this)) {
@@ -23,10 +18,7 @@ Tray::Tray(Actions actions, QObject* parent)
 Tray::~Tray() = default;
 
 void Tray::onLeftClick() {
-    QWidget* main = actions_.mainWindow();
-    if (!main) return;
-    const int width = static_cast<int>(main->frameGeometry().width() * main->devicePixelRatioF());
-    if (leftClickAction(main->isVisible(), width) == ClickAction::Collapse) {
+    if (actions_.mainIsOut()) {
         actions_.collapse();
     } else {
         actions_.showMain();

@@ -9,20 +9,17 @@
 
 class QMenu;
 class QSystemTrayIcon;
-class QWidget;
 
 namespace parlex::tray {
 
-// What a left click does, given the main window's state.
-enum class ClickAction { Collapse, Show };
-ClickAction leftClickAction(bool mainVisible, int mainWidthPhysical);
 
 // The tray icon: no menu and no tooltip until the front end sends its labels.
 class Tray : public QObject {
     Q_OBJECT
 public:
     struct Actions {
-        std::function<QWidget*()> mainWindow;
+        // Whether the main window is out (the dashboard, a panel or a pill): a click then collapses it.
+        std::function<bool()> mainIsOut;
         std::function<void()> showMain;
         std::function<void()> collapse;
         std::function<void()> quit;

@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
-#include <xcb/xcb.h>
 
 namespace parlex::windows {
 
@@ -15,31 +14,6 @@ namespace {
 QWindow* handle(QWidget* window) {
     window->winId();
     return window->windowHandle();
-}
-
-xcb_connection_t* xcbConnection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t value = reply->atom;
-    free(reply);
-    return value;
-}
-
-std::optional<uint32_t> currentDesktop(xcb_connection_t* c, xcb_window_t root) {
-    auto cookie = xcb_get_property(c, 0, root, atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 0, 1);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    std::optional<uint32_t> desktop;
-    if (reply && xcb_get_property_value_length(reply) == 4) {
-        desktop = *static_cast<uint32_t*>(xcb_get_property_value(reply));
-    }
-    free(reply);
-    return desktop;
 }
 
 // The focusability the shapes asked for. A show without focus lowers the window's own flag for a
@@ -103,29 +77,8 @@ void setAlwaysOnTop(QWidget* window, bool onTop) {
     handle(window)->setFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
-void setOnAllWorkspaces(QWidget* window, bool all) {
-    xcb_connection_t* c = xcbConnection();
-    if (!c) return;
-    const auto id = static_cast<xcb_window_t>(handle(window)->winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto desktop = all ? std::optional<uint32_t>(0xFFFFFFFFu) : currentDesktop(c, root);
-    const xcb_atom_t wmDesktop = atom(c, "_NET_WM_DESKTOP");
-    if (!desktop) {
-        xcb_delete_property(c, id, wmDesktop);
-    } else if (window->isVisible()) {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = id;
-        message.type = wmDesktop;
-        message.data.data32[0] = *desktop;
-        message.data.data32[1] = 2;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
-    } else {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, wmDesktop, XCB_ATOM_CARDINAL, 32, 1, &*desktop);
-    }
-    xcb_flush(c);
+void setOnAllWorkspaces(os::WindowSystem& system, QWidget* window, bool all) {
+    system.setOnAllWorkspaces(handle(window)->winId(), all, window->isVisible());
 }
 
 void setFixedLogicalSize(QWidget* window, QSize size) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "platform/window_system.h"
 #include "windows/placement.h"
 
 namespace parlex::windows {
@@ -13,7 +14,7 @@ namespace parlex::windows {
 void setIgnoresCursor(QWidget* window, bool ignore);
 void setFocusable(QWidget* window, bool focusable);
 void setAlwaysOnTop(QWidget* window, bool onTop);
-void setOnAllWorkspaces(QWidget* window, bool all);
+void setOnAllWorkspaces(os::WindowSystem& system, QWidget* window, bool all);
 void setFixedLogicalSize(QWidget* window, QSize size);
 // A size asked for by a page, rounded and kept within the window's monitor (at least 1 x 1): a
 // window larger than the screen is of no use and can exhaust the memory of its drawing surface.

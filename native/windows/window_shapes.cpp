@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "shell/event_hub.h"
+#include "windows/pointer_drag.h"
 #include "windows/window_attributes.h"
 
 namespace parlex::windows {
@@ -12,18 +13,9 @@ namespace {
 
 const QString kMainMissing = QStringLiteral("main window missing");
 const QString kBarMissing = QStringLiteral("bar window missing");
+const QString kWindowMissing = QStringLiteral("window_missing");
 
-constexpr QSize kPresenceBar{168, 18};
-constexpr QSize kDictationHud{440, 64};
-constexpr QSize kCommandHud{440, 64};
 constexpr QSize kParked{1, 1};
-
-QByteArray jsonValue(const QJsonValue& value) {
-    if (value.isNull() || value.isUndefined()) return "null";
-    if (value.isBool()) return value.toBool() ? "true" : "false";
-    if (value.isDouble()) return QByteArray::number(value.toDouble(), 'g', 17);
-    return bridge::jsonString(value.toString());
-}
 
 QJsonObject hudState(bool active) {
     return {{"active", active}, {"level", 0}, {"stage", QJsonValue::Null}, {"error", QJsonValue::Null}};
@@ -31,9 +23,17 @@ QJsonObject hudState(bool active) {
 
 }  // namespace
 
+SurfaceShape surfaceShape(const QString& surface) {
+    if (surface == QLatin1String("palette")) return {{760, 560}, {640, 420}, false, true};
+    if (surface == QLatin1String("processing")) return {{440, 64}, {360, 56}, true, true};
+    if (surface == QLatin1String("result")) return {{900, 640}, {720, 480}, false, true};
+    if (surface == QLatin1String("onboarding")) return {{920, 680}, {720, 480}, false, false};
+    return {{980, 720}, {720, 480}, false, false};
+}
+
 QByteArray dictationStateJson(const QJsonObject& state) {
-    return "{\"active\":" + jsonValue(state.value("active")) + ",\"level\":" + jsonValue(state.value("level")) +
-           ",\"stage\":" + jsonValue(state.value("stage")) + ",\"error\":" + jsonValue(state.value("error")) + "}";
+    return "{\"active\":" + bridge::jsonText(state.value("active")) + ",\"level\":" + bridge::jsonText(state.value("level")) +
+           ",\"stage\":" + bridge::jsonText(state.value("stage")) + ",\"error\":" + bridge::jsonText(state.value("error")) + "}";
 }
 
 void WindowShapes::hideMain() {
@@ -41,42 +41,48 @@ void WindowShapes::hideMain() {
     if (!main) return;
     setFocusable(main, true);
     setAlwaysOnTop(main, false);
-    setOnAllWorkspaces(main, false);
+    setOnAllWorkspaces(system_, main, false);
     main->hide();
+    mainShape_ = MainShape::Hidden;
 }
 
-bridge::Outcome WindowShapes::presentBar(int width, int height) {
+bool WindowShapes::mainIsOut() const {
+    return windows_.main && windows_.main->isVisible() && mainShape_ != MainShape::Hidden &&
+           mainShape_ != MainShape::Parked;
+}
+
+bridge::Outcome WindowShapes::presentBar(QSize size) {
     QWidget* bar = windows_.bar;
-    if (!bar) return bridge::Outcome::failure(kBarMissing);
+    if (!bar) return bridge::Outcome::failure(kBarMissing, kWindowMissing);
     // The bar never takes the focus, neither when shown nor when another window goes away: the
     // user's typing stays with their application, and its buttons work by click alone.
     setFocusable(bar, false);
     setIgnoresCursor(bar, false);
     setAlwaysOnTop(bar, true);
-    setOnAllWorkspaces(bar, true);
-    setFixedLogicalSize(bar, {width, height});
-    placeAtBar(bar, {width, height});
+    setOnAllWorkspaces(system_, bar, true);
+    setFixedLogicalSize(bar, size);
+    placeAtBar(bar, size);
     showWithoutFocus(bar);
-    setOnAllWorkspaces(bar, true);
+    setOnAllWorkspaces(system_, bar, true);
     return bridge::Outcome::null();
 }
 
 bridge::Outcome WindowShapes::presentPresenceBar() {
     hideMain();
-    const bridge::Outcome shown = presentBar(kPresenceBar.width(), kPresenceBar.height());
+    const bridge::Outcome shown = presentBar(kPresenceBarSize);
     if (!shown.ok) return shown;
     events_.broadcast(QStringLiteral("duvodada-collapse"));
     return bridge::Outcome::null();
 }
 
 bridge::Outcome WindowShapes::emitDictationState(const QJsonObject& state) {
-    if (!windows_.bar) return bridge::Outcome::failure(kBarMissing);
+    if (!windows_.bar) return bridge::Outcome::failure(kBarMissing, kWindowMissing);
     events_.broadcast(QStringLiteral("dictation-state"), dictationStateJson(state));
     return bridge::Outcome::null();
 }
 
 bridge::Outcome WindowShapes::presentDictationHud() {
-    const bridge::Outcome shown = presentBar(kDictationHud.width(), kDictationHud.height());
+    const bridge::Outcome shown = presentBar(kDictationHudSize);
     if (!shown.ok) return shown;
     return emitDictationState(hudState(true));
 }
@@ -84,7 +90,7 @@ bridge::Outcome WindowShapes::presentDictationHud() {
 bridge::Outcome WindowShapes::collapseDictationHud() {
     const bridge::Outcome emitted = emitDictationState(hudState(false));
     if (!emitted.ok) return emitted;
-    const bridge::Outcome shown = presentBar(kPresenceBar.width(), kPresenceBar.height());
+    const bridge::Outcome shown = presentBar(kPresenceBarSize);
     if (!shown.ok) return shown;
     hideMain();
     return bridge::Outcome::null();
@@ -92,55 +98,61 @@ bridge::Outcome WindowShapes::collapseDictationHud() {
 
 bridge::Outcome WindowShapes::parkMainForDictation() {
     QWidget* main = windows_.main;
-    if (!main) return bridge::Outcome::failure(kMainMissing);
+    if (!main) return bridge::Outcome::failure(kMainMissing, kWindowMissing);
     setIgnoresCursor(main, true);
     setFocusable(main, false);
     setAlwaysOnTop(main, true);
-    setOnAllWorkspaces(main, true);
+    setOnAllWorkspaces(system_, main, true);
     setFixedLogicalSize(main, kParked);
     placeAtBar(main, kParked);
     showWithoutFocus(main);
-    setOnAllWorkspaces(main, true);
+    setOnAllWorkspaces(system_, main, true);
+    mainShape_ = MainShape::Parked;
     return bridge::Outcome::null();
 }
 
 bridge::Outcome WindowShapes::presentCommandHud() {
     if (windows_.bar) windows_.bar->hide();
     QWidget* main = windows_.main;
-    if (!main) return bridge::Outcome::failure(kMainMissing);
+    if (!main) return bridge::Outcome::failure(kMainMissing, kWindowMissing);
     setIgnoresCursor(main, false);
     setFocusable(main, true);
     setAlwaysOnTop(main, true);
-    setOnAllWorkspaces(main, true);
-    setFixedLogicalSize(main, kCommandHud);
-    placeAtBar(main, kCommandHud);
+    setOnAllWorkspaces(system_, main, true);
+    const QSize size = surfaceShape(QStringLiteral("processing")).size;
+    setFixedLogicalSize(main, size);
+    placeAtBar(main, size);
     showAndFocus(main);
-    setOnAllWorkspaces(main, true);
+    setOnAllWorkspaces(system_, main, true);
+    mainShape_ = MainShape::CommandHud;
     return bridge::Outcome::null();
 }
 
-bridge::Outcome WindowShapes::prepareMainWindow(bool focus, std::optional<double> width,
-                                                std::optional<double> height) {
+bridge::Outcome WindowShapes::prepareMainWindow(bool focus, const QString& surface) {
     if (windows_.bar) windows_.bar->hide();
     QWidget* main = windows_.main;
-    if (!main) return bridge::Outcome::failure(kMainMissing);
+    if (!main) return bridge::Outcome::failure(kMainMissing, kWindowMissing);
+    const SurfaceShape shape = surfaceShape(surface);
     setIgnoresCursor(main, false);
     setFocusable(main, true);
     clearSizeConstraints(main);
-    setAlwaysOnTop(main, false);
-    setOnAllWorkspaces(main, false);
-    main->resize(boundedSize(main, width.value_or(980), height.value_or(720)));
-    centreOnMonitor(main);
+    main->setMinimumSize(boundedSize(main, shape.minimum.width(), shape.minimum.height()));
+    main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+    main->resize(boundedSize(main, shape.size.width(), shape.size.height()));
+    if (!shape.atBottom || !placeAtBar(main, main->size())) centreOnMonitor(main);
+    setAlwaysOnTop(main, shape.floating);
+    setOnAllWorkspaces(system_, main, shape.floating);
     if (focus) {
         showAndFocus(main);
     } else {
         showWithoutFocus(main);
     }
+    mainShape_ = MainShape::Surface;
     return bridge::Outcome::null();
 }
 
 void WindowShapes::showMainWindow() {
-    prepareMainWindow(true, std::nullopt, std::nullopt);
+    prepareMainWindow(true);
     if (windows_.main) events_.broadcast(QStringLiteral("duvodada-show"));
 }
 
@@ -152,11 +164,13 @@ void WindowShapes::registerCommands(bridge::CommandBridge& bridge) {
     bridge.handle("park_main_for_dictation", [this](const CheckedArgs&) { return parkMainForDictation(); });
     bridge.handle("present_command_hud", [this](const CheckedArgs&) { return presentCommandHud(); });
     bridge.handle("prepare_main_window", [this](const CheckedArgs& args) {
-        auto number = [&](const char* key) -> std::optional<double> {
-            const QJsonValue value = args.value(QLatin1String(key));
-            return value.isDouble() ? std::optional<double>(value.toDouble()) : std::nullopt;
-        };
-        return prepareMainWindow(args.value("focus").toBool(), number("width"), number("height"));
+        return prepareMainWindow(args.value("focus").toBool(), args.value("surface").toString());
+    });
+    bridge.handle("start_window_drag", [this](const QString& caller, const CheckedArgs&) {
+        QWidget* window = caller == QLatin1String("bar") ? windows_.bar.data() : windows_.main.data();
+        if (!window) return bridge::Outcome::failure(QStringLiteral("window missing"), kWindowMissing);
+        if (!dragWithPointer(window)) return bridge::Outcome::failure(QStringLiteral("the window cannot be moved now"));
+        return bridge::Outcome::null();
     });
     bridge.handle("open_main_dashboard", [this](const CheckedArgs&) {
         showMainWindow();

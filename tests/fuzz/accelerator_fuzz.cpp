@@ -2,7 +2,6 @@
 // UTF-8, or (first byte 1) as raw UTF-16, lone surrogates included. A parse never fails hard; what it
 // accepts has a key and only the four modifiers; ASCII letter case never changes the outcome.
 #include <QString>
-#include <X11/X.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +11,11 @@
 
 namespace {
 
-using parlex::shell::KeyCombination;
+using parlex::os::KeyChord;
+using parlex::os::NamedKey;
 using parlex::shell::parseAccelerator;
 
-constexpr std::uint16_t kModifiers = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
+constexpr unsigned kModifiers = 1 | 2 | 4 | 8;
 
 [[noreturn]] void fail(const char* what, const QString& accelerator) {
     std::fprintf(stderr, "accelerator fuzz: %s: \"%s\"\n", what, accelerator.toUtf8().constData());
@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         accelerator = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     }
     const auto parsed = parseAccelerator(accelerator);
-    if (const auto* combination = std::get_if<KeyCombination>(&parsed)) {
-        if (combination->keysym == 0) fail("accepted without a key", accelerator);
-        if ((combination->modifiers & ~kModifiers) != 0) fail("accepted with an unknown modifier", accelerator);
+    if (const auto* chord = std::get_if<KeyChord>(&parsed)) {
+        if (chord->key.named == NamedKey::None && chord->key.character == 0) fail("accepted without a key", accelerator);
+        if ((static_cast<unsigned>(chord->modifiers) & ~kModifiers) != 0) fail("accepted with an unknown modifier", accelerator);
     } else if (std::get<QString>(parsed).isEmpty()) {
         fail("refused without a reason", accelerator);
     }
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("letter case changed whether it parses", accelerator);
         }
         if (parsed.index() == 0 && (std::get<0>(upper) != std::get<0>(parsed) || std::get<0>(lower) != std::get<0>(parsed))) {
-            fail("letter case changed the key combination", accelerator);
+            fail("letter case changed the chord", accelerator);
         }
     }
     return 0;

@@ -30,9 +30,9 @@
 #include <thread>
 #include <vector>
 
-#include "os/clipboard.h"
-#include "os/x11/x11_clipboard.h"
-#include "os/x11/x11_display.h"
+#include "platform/clipboard.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_display.h"
 
 namespace {
 

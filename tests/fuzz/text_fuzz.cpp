@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "os/accessible_insert.h"
-#include "os/clipboard.h"
+#include "platform/clipboard.h"
 #include "os/clipboard_formats.h"
 #include "os/utf8.h"
 

@@ -5,9 +5,10 @@ import './store/useSettingsStore';
 import { BarRoot } from './app/BarRoot';
 import { MainRoot } from './app/MainRoot';
 import { chooseRole } from './app/role';
-import { windowLabel } from './native/bridge';
+import { exposeClientForTests, windowLabel } from './native/host';
 
 async function start() {
+  exposeClientForTests();
   const role = chooseRole(await windowLabel(), window.location.search);
   document.documentElement.dataset.role = role;
   createRoot(document.getElementById('root')!).render(role === 'bar' ? <BarRoot /> : <MainRoot />);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "os/clipboard_formats.h"
-#include "os/fake/fake_platform.h"
+#include "platform/fake/fake_platform.h"
 
 namespace parlex::os {
 namespace {

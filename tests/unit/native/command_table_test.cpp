@@ -34,22 +34,25 @@ const std::vector<RequiredArgsCase> kRequiredArgs = {
     {"check_permission", R"({"kind":"microphone"})", {"kind"}},
     {"request_permission", R"({"kind":"microphone"})", {"kind"}},
     {"set_tray_labels", R"({"showLabel":"a","quitLabel":"b","tooltip":"c"})", {"showLabel", "quitLabel", "tooltip"}},
-    {"prepare_main_window", R"({"focus":true,"width":980,"height":720})", {"focus"}},
+    {"prepare_main_window", R"({"focus":true,"surface":"palette"})", {"focus"}},
     {"emit_dictation_state", R"({"state":{"active":true,"level":0.5}})", {"state"}},
+    {"emit_to", R"({"target":"main","event":"dictation-stop","payload":null})", {"target", "event"}},
     {"set_start_at_login", R"({"enabled":true})", {"enabled"}},
+    {"register_shortcut", R"({"accelerator":"Ctrl+K"})", {"accelerator"}},
+    {"unregister_shortcut", R"({"accelerator":"Ctrl+K"})", {"accelerator"}},
+    {"is_shortcut_registered", R"({"accelerator":"Ctrl+K"})", {"accelerator"}},
 };
 
 }  // namespace
 
-TEST(CommandTable, HoldsTheNineteenCommandsAndTheDesktopSessionOnes) {
-    EXPECT_EQ(commandTable().size(), 23u);
+TEST(CommandTable, NamesCompareExactlyAndEveryRequiredArgumentIsListedHere) {
     EXPECT_NE(findCommand("emit_dictation_state"), nullptr);
     EXPECT_EQ(findCommand("Insert_Text"), nullptr);
     for (const CommandSpec& spec : commandTable()) {
         if (spec.args.empty()) continue;
         const auto listed = [&](const RequiredArgsCase& c) { return QLatin1String(c.command) == spec.name; };
         EXPECT_TRUE(std::ranges::any_of(kRequiredArgs, listed))
-            << spec.name << " takes arguments but has no row in the required arguments table";
+            << spec.name.toStdString() << " takes arguments but has no row in the required arguments table";
     }
 }
 
@@ -109,9 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgCase{"insert_text", R"({"text":"a","strategy":"auto","afterSelection":"yes"})", "`afterSelection`"},
                     ArgCase{"write_clipboard", R"({"text":null})", "`text`"},
                     ArgCase{"prepare_main_window", R"({"focus":true})", nullptr},
-                    ArgCase{"prepare_main_window", R"({"focus":true,"width":null,"height":600})", nullptr},
-                    ArgCase{"prepare_main_window", R"({"focus":true,"width":"980"})", "`width`"},
-                    ArgCase{"prepare_main_window", R"({"width":980})", "`focus`"},
+                    ArgCase{"prepare_main_window", R"({"focus":true,"surface":null})", nullptr},
+                    ArgCase{"prepare_main_window", R"({"focus":true,"surface":3})", "`surface`"},
+                    ArgCase{"prepare_main_window", R"({"surface":"idle"})", "`focus`"},
+                    ArgCase{"emit_to", R"({"target":"bar","event":"x","payload":{"any":[1]}})", nullptr},
                     ArgCase{"emit_dictation_state", R"({"state":{"active":true,"level":0.5}})", nullptr},
                     ArgCase{"emit_dictation_state", R"({"state":{"active":true}})", "level"},
                     ArgCase{"emit_dictation_state", R"({"state":{"level":0}})", "active"},
@@ -119,14 +123,38 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgCase{"emit_dictation_state", R"({"state":[true]})", "`state`"},
                     ArgCase{"set_tray_labels", R"({"showLabel":"a","quitLabel":"b"})", "`tooltip`"}));
 
-TEST(CommandBridge, AnswersEnvelopes) {
+TEST(CommandBridge, AnswersEnvelopesWithStableCodes) {
     CommandBridge bridge;
     bridge.handle("read_clipboard", [](const CheckedArgs&) { return Outcome::result(jsonString("é\"\n")); });
-    EXPECT_EQ(bridge.call("read_clipboard", "{}"), QByteArray(R"({"ok":"é\"\n"})"));
-    EXPECT_EQ(bridge.call("read_clipboard", ""), QByteArray(R"({"ok":"é\"\n"})"));
-    EXPECT_EQ(bridge.call("nope", "{}"), QByteArray(R"({"error":"unknown command `nope`"})"));
-    EXPECT_TRUE(bridge.call("read_clipboard", "{oops").contains("expected a JSON object"));
-    EXPECT_TRUE(bridge.call("get_active_context", "{}").contains("not available yet"));
+    bridge.handle("start_window_drag", [](const QString& caller, const CheckedArgs& args) {
+        return Outcome::result(jsonString(caller + QString::number(args.size())));
+    });
+    bridge.handleLater("check_for_update", [](const CheckedArgs&, CommandBridge::Reply reply) {
+        reply(Outcome::failure("no feed"));
+    });
+    const auto answer = [&](const char* name, const QByteArray& args) {
+        QByteArray envelope;
+        bridge.call("main", QString::fromLatin1(name), args, [&](const QByteArray& answered) { envelope = answered; });
+        return envelope;
+    };
+    EXPECT_EQ(answer("read_clipboard", "{}"), QByteArray(R"({"ok":"é\"\n"})"));
+    EXPECT_EQ(answer("read_clipboard", ""), QByteArray(R"({"ok":"é\"\n"})"));
+    // A handler for the caller's window gets its label and nothing but the table's arguments.
+    EXPECT_EQ(answer("start_window_drag", R"({"extra":1})"), QByteArray(R"({"ok":"main0"})"));
+    EXPECT_EQ(answer("check_for_update", "{}"), QByteArray(R"({"error":"no feed","code":"failed"})"));
+    EXPECT_EQ(answer("nope", "{}"), QByteArray(R"({"error":"unknown command `nope`","code":"unknown_call"})"));
+    EXPECT_TRUE(answer("read_clipboard", "{oops").contains(R"("code":"invalid_arguments")"));
+    EXPECT_TRUE(answer("insert_text", "{}").contains(R"("code":"invalid_arguments")"));
+    EXPECT_TRUE(answer("get_active_context", "{}").contains("not available yet"));
+}
+
+// Pages send each other only the events the table marks as theirs; the host's own events never
+// come from a page.
+TEST(EventTable, TellsWhoMaySendEachEvent) {
+    ASSERT_NE(findEvent("dictation-dismiss"), nullptr);
+    EXPECT_TRUE(findEvent("dictation-dismiss")->fromPage);
+    EXPECT_FALSE(findEvent("global-shortcut")->fromPage);
+    EXPECT_EQ(findEvent("update-answer"), nullptr);
 }
 
 TEST(DictationState, KeepsMemberOrderAndNulls) {

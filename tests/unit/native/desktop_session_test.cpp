@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "host/command_line.h"
-#include "shell/autostart.h"
+#include "platform/linux/xdg_autostart.h"
 
 using namespace parlex;
 using host::Language;
@@ -107,10 +107,10 @@ TEST(CommandLineTexts, SpeakTheSessionsLanguage) {
 }
 
 TEST(AutostartEntry, FolderFollowsTheXdgConfigHome) {
-    EXPECT_EQ(shell::autostartFolder("", "/home/ana"), "/home/ana/.config/autostart");
-    EXPECT_EQ(shell::autostartFolder("/srv/conf/", "/home/ana"), "/srv/conf/autostart");
+    EXPECT_EQ(os::autostartFolder("", "/home/ana"), "/home/ana/.config/autostart");
+    EXPECT_EQ(os::autostartFolder("/srv/conf/", "/home/ana"), "/srv/conf/autostart");
     // A relative XDG_CONFIG_HOME is invalid and ignored.
-    EXPECT_EQ(shell::autostartFolder("conf", "/home/ana"), "/home/ana/.config/autostart");
+    EXPECT_EQ(os::autostartFolder("conf", "/home/ana"), "/home/ana/.config/autostart");
 }
 
 TEST(AutostartEntry, ExecArgumentsAreQuotedAndEscaped) {
@@ -124,31 +124,31 @@ TEST(AutostartEntry, ExecArgumentsAreQuotedAndEscaped) {
         {"/tmp/new\nline", "\"/tmp/new\\nline\""},
         {"/tmp/it's", "\"/tmp/it's\""},
     };
-    for (const auto& [path, expected] : cases) EXPECT_EQ(shell::execArgument(path), expected) << path.toStdString();
+    for (const auto& [path, expected] : cases) EXPECT_EQ(os::execArgument(path), expected) << path.toStdString();
 }
 
 TEST(AutostartEntry, HiddenOrSwitchedOffEntriesDoNotStart) {
-    EXPECT_TRUE(shell::entryStartsAtLogin(shell::autostartEntry("/usr/bin/parlex")));
-    EXPECT_FALSE(shell::entryStartsAtLogin("[Desktop Entry]\nExec=parlex\nHidden=true\n"));
-    EXPECT_FALSE(shell::entryStartsAtLogin("[Desktop Entry]\nExec=parlex\nHidden = true\n"));
-    EXPECT_FALSE(shell::entryStartsAtLogin("[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n"));
-    EXPECT_TRUE(shell::entryStartsAtLogin("[Desktop Entry]\nExec=parlex\nHidden=false\n"));
+    EXPECT_TRUE(os::entryStartsAtLogin(os::autostartEntry("/usr/bin/parlex")));
+    EXPECT_FALSE(os::entryStartsAtLogin("[Desktop Entry]\nExec=parlex\nHidden=true\n"));
+    EXPECT_FALSE(os::entryStartsAtLogin("[Desktop Entry]\nExec=parlex\nHidden = true\n"));
+    EXPECT_FALSE(os::entryStartsAtLogin("[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n"));
+    EXPECT_TRUE(os::entryStartsAtLogin("[Desktop Entry]\nExec=parlex\nHidden=false\n"));
     // Only the main group counts.
-    EXPECT_TRUE(shell::entryStartsAtLogin("[Desktop Entry]\nExec=parlex\n[Desktop Action x]\nHidden=true\n"));
+    EXPECT_TRUE(os::entryStartsAtLogin("[Desktop Entry]\nExec=parlex\n[Desktop Action x]\nHidden=true\n"));
 }
 
 TEST(Autostart, WritesReadsAndRemovesTheEntry) {
     QTemporaryDir home;
     const QString folder = home.path() + "/config/autostart";  // does not exist yet
-    const shell::Autostart autostart(folder, home.path() + "/My Apps/parlex");
+    os::XdgAutostart autostart(folder, home.path() + "/My Apps/parlex");
 
-    auto state = std::get<shell::AutostartState>(autostart.read());
-    EXPECT_FALSE(state.enabled);
-    EXPECT_EQ(state.file, folder + "/parlex.desktop");
+    auto state = autostart.read();
+    EXPECT_EQ(state.enabled, false);
+    EXPECT_EQ(state.location, (folder + "/parlex.desktop").toStdString());
 
-    state = std::get<shell::AutostartState>(autostart.set(true));
-    EXPECT_TRUE(state.enabled);
-    QFile entry(state.file);
+    state = std::get<os::StartAtLoginState>(autostart.set(true));
+    EXPECT_EQ(state.enabled, true);
+    QFile entry(QString::fromStdString(state.location));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString content = QString::fromUtf8(entry.readAll());
     EXPECT_TRUE(content.contains("\nExec=\"" + home.path() + "/My Apps/parlex\" --background\n")) << content.toStdString();
@@ -158,12 +158,12 @@ TEST(Autostart, WritesReadsAndRemovesTheEntry) {
     ASSERT_TRUE(entry.open(QIODevice::Append));
     entry.write("Hidden=true\n");
     entry.close();
-    EXPECT_FALSE(std::get<shell::AutostartState>(autostart.read()).enabled);
-    EXPECT_TRUE(std::get<shell::AutostartState>(autostart.set(true)).enabled);
+    EXPECT_EQ(autostart.read().enabled, false);
+    EXPECT_EQ(std::get<os::StartAtLoginState>(autostart.set(true)).enabled, true);
 
-    EXPECT_FALSE(std::get<shell::AutostartState>(autostart.set(false)).enabled);
-    EXPECT_FALSE(QFile::exists(state.file));
-    EXPECT_FALSE(std::get<shell::AutostartState>(autostart.set(false)).enabled);
+    EXPECT_EQ(std::get<os::StartAtLoginState>(autostart.set(false)).enabled, false);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(state.location)));
+    EXPECT_EQ(std::get<os::StartAtLoginState>(autostart.set(false)).enabled, false);
 }
 
 TEST(Autostart, AFolderThatCannotBeMadeIsAFailure) {
@@ -171,9 +171,9 @@ TEST(Autostart, AFolderThatCannotBeMadeIsAFailure) {
     QFile blocker(home.path() + "/config");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
     blocker.close();
-    const shell::Autostart autostart(home.path() + "/config/autostart", "/usr/bin/parlex");
+    os::XdgAutostart autostart(home.path() + "/config/autostart", "/usr/bin/parlex");
     const auto result = autostart.set(true);
-    ASSERT_TRUE(std::holds_alternative<shell::AutostartFailure>(result));
-    EXPECT_TRUE(std::get<shell::AutostartFailure>(result).text.contains("cannot be created"));
-    EXPECT_FALSE(std::get<shell::AutostartState>(autostart.read()).enabled);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    EXPECT_NE(std::get<std::string>(result).find("cannot be created"), std::string::npos);
+    EXPECT_EQ(autostart.read().enabled, false);
 }

@@ -3,11 +3,8 @@
 #include "host/app_config.h"
 #include "shell/accelerator.h"
 #include "shell/origin_guard.h"
-#include "tray/tray.h"
 #include "windows/placement.h"
 
-#include <X11/X.h>
-#include <X11/keysym.h>
 
 using namespace parlex;
 
@@ -51,24 +48,22 @@ TEST(OriginGuard, AllowsOnlyTheAppAndTheBackend) {
 }
 
 TEST(Accelerators, ParseModifiersAndKeys) {
-    using shell::KeyCombination;
+    using os::Key;
+    using os::KeyChord;
+    using os::Modifier;
+    using os::NamedKey;
     const auto parse = [](const char* text) { return shell::parseAccelerator(QString::fromUtf8(text)); };
-    EXPECT_EQ(std::get<KeyCombination>(parse("CmdOrCtrl+Shift+Space")), (KeyCombination{ControlMask | ShiftMask, XK_space}));
-    EXPECT_EQ(std::get<KeyCombination>(parse("ctrl+SHIFT+k")), (KeyCombination{ControlMask | ShiftMask, 'k'}));
-    EXPECT_EQ(std::get<KeyCombination>(parse("Alt+F12")), (KeyCombination{Mod1Mask, XK_F12}));
-    EXPECT_EQ(std::get<KeyCombination>(parse("Super+ArrowUp")), (KeyCombination{Mod4Mask, XK_Up}));
-    EXPECT_EQ(std::get<KeyCombination>(parse("Ctrl++")), (KeyCombination{ControlMask, XK_plus}));
-    EXPECT_EQ(std::get<KeyCombination>(parse("Ctrl+/")), (KeyCombination{ControlMask, XK_slash}));
-    EXPECT_EQ(std::get<KeyCombination>(parse("PageDown")), (KeyCombination{0, XK_Page_Down}));
-    for (const char* bad : {"", "Ctrl+", "Hyper+K", "Ctrl+F25", "Ctrl++Shift+K", "Ctrl+NoSuchKey"}) {
+    const Modifier ctrlShift = Modifier::Control | Modifier::Shift;
+    EXPECT_EQ(std::get<KeyChord>(parse("CmdOrCtrl+Shift+Space")), (KeyChord{ctrlShift, Key{NamedKey::Space}}));
+    EXPECT_EQ(std::get<KeyChord>(parse("ctrl+SHIFT+k")), (KeyChord{ctrlShift, Key{NamedKey::None, U'k'}}));
+    EXPECT_EQ(std::get<KeyChord>(parse("Alt+F12")), (KeyChord{Modifier::Alt, Key{os::functionKey(12)}}));
+    EXPECT_EQ(std::get<KeyChord>(parse("Super+ArrowUp")), (KeyChord{Modifier::Super, Key{NamedKey::Up}}));
+    EXPECT_EQ(std::get<KeyChord>(parse("Ctrl++")), (KeyChord{Modifier::Control, Key{NamedKey::None, U'+'}}));
+    EXPECT_EQ(std::get<KeyChord>(parse("Ctrl+Plus")), (KeyChord{Modifier::Control, Key{NamedKey::None, U'+'}}));
+    EXPECT_EQ(std::get<KeyChord>(parse("Ctrl+/")), (KeyChord{Modifier::Control, Key{NamedKey::None, U'/'}}));
+    EXPECT_EQ(std::get<KeyChord>(parse("Ctrl+É")), (KeyChord{Modifier::Control, Key{NamedKey::None, U'é'}}));
+    EXPECT_EQ(std::get<KeyChord>(parse("PageDown")), (KeyChord{Modifier::None, Key{NamedKey::PageDown}}));
+    for (const char* bad : {"", "Ctrl+", "Hyper+K", "Ctrl+F25", "Ctrl++Shift+K", "Ctrl+NoSuchKey", "Ctrl+\x01"}) {
         EXPECT_TRUE(std::holds_alternative<QString>(parse(bad))) << bad;
     }
-}
-
-TEST(TrayClick, CollapsesOnlyAWideVisibleMainWindow) {
-    EXPECT_EQ(tray::leftClickAction(true, 980), tray::ClickAction::Collapse);
-    EXPECT_EQ(tray::leftClickAction(true, 440), tray::ClickAction::Collapse);
-    EXPECT_EQ(tray::leftClickAction(true, 200), tray::ClickAction::Show);
-    EXPECT_EQ(tray::leftClickAction(true, 1), tray::ClickAction::Show);
-    EXPECT_EQ(tray::leftClickAction(false, 980), tray::ClickAction::Show);
 }

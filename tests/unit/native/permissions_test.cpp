@@ -1,5 +1,7 @@
 #include "os/permissions.h"
 
+#include "bridge/command_table.h"
+
 #include <gtest/gtest.h>
 
 namespace parlex::os {
@@ -88,6 +90,14 @@ TEST(Permissions, CheckAllAnswersEveryKindInOrder) {
                                                     {"input_monitoring", "not_determined"},
                                                     {"microphone", "granted"},
                                                     {"notifications", "not_determined"}}));
+}
+
+// The pages ask about the kinds the host API's table names; the host answers for exactly those.
+TEST(Permissions, KindsAreTheHostApisPermissionKinds) {
+    FakeProbe probe;
+    QStringList answered;
+    for (const auto& [kind, status] : checkAllPermissions(probe)) answered << QString::fromStdString(kind);
+    EXPECT_EQ(answered, bridge::enumValues(QStringLiteral("PermissionKind")));
 }
 
 }  // namespace

@@ -21,12 +21,12 @@
 #include <utility>
 #include <vector>
 
-#include "os/platform.h"
+#include "platform/platform.h"
 #include "os/system_clock.h"
-#include "os/x11/x11_accessibility.h"
-#include "os/x11/x11_clipboard.h"
-#include "os/x11/x11_desktop.h"
-#include "os/x11/x11_keyboard.h"
+#include "platform/linux/atspi_accessibility.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_desktop.h"
+#include "platform/x11/x11_keyboard.h"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 // Runs against a real X server: needs DISPLAY (for instance an Xvfb), skipped without one.
-#include "os/x11/x11_clipboard.h"
+#include "platform/x11/x11_clipboard.h"
 
 #include <gtest/gtest.h>
 

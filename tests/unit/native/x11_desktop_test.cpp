@@ -1,6 +1,6 @@
 // Runs against real windows in the X session named by DISPLAY (window manager included);
 // skipped without one.
-#include "os/x11/x11_desktop.h"
+#include "platform/x11/x11_desktop.h"
 
 #include <gtest/gtest.h>
 

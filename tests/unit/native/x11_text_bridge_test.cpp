@@ -5,7 +5,7 @@
 
 #include "os/insertion.h"
 #include "os/selection.h"
-#include "os/x11/accessibility_switch.h"
+#include "platform/linux/atspi_bus_switch.h"
 #include "target_apps.h"
 
 namespace parlex::os {
@@ -69,7 +69,7 @@ protected:
         X11TextBridgeTest::SetUp();
         if (IsSkipped()) return;
         // Qt applications expose their controls only when this is set before they start.
-        ASSERT_TRUE(enableAccessibilityBus());
+        ASSERT_TRUE(os::AtspiBusSwitch().enable());
     }
     std::vector<std::string> command() const { return std::get<0>(GetParam()).command(); }
     std::string strategy() const { return std::get<1>(GetParam()); }
@@ -135,7 +135,7 @@ TEST_F(X11TextBridgeTest, AutoPastesWhereTheApplicationIsNotAccessible) {
 }
 
 TEST_F(X11TextBridgeTest, ThePasteStrategyReachesQtAsUserInput) {
-    ASSERT_TRUE(enableAccessibilityBus());
+    ASSERT_TRUE(os::AtspiBusSwitch().enable());
     FieldApp app(FieldApp::qt(), {.text = "Hello world", .select = {{6, 11}}});
     ASSERT_TRUE(app.ready(real->desktop));
 

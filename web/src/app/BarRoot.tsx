@@ -2,14 +2,14 @@
 // presence bar. It draws only what the main window publishes and sends back the HUD's requests.
 import { useEffect, useState } from 'react';
 import { DictationHud } from '../dictation/DictationHud';
-import { emitTo } from '../native/bridge';
-import type { DictationHudState } from '../native/windows';
+import { emitTo } from '../native/host';
+import type { DictationHudState, PageEvent } from '../native/hostApi';
 import { createListenerGroup } from './listenerGroup';
 import { PresenceBar } from './PresenceBar';
 
 const NO_DICTATION: DictationHudState = { active: false, level: 0, stage: null, error: null };
 
-function requestFromMain(event: 'dictation-stop' | 'dictation-dismiss'): void {
+function requestFromMain(event: PageEvent): void {
   emitTo('main', event).catch((error) => console.warn(`Sending ${event} failed:`, error));
 }
 
@@ -18,7 +18,7 @@ export function BarRoot() {
 
   useEffect(() => {
     const listeners = createListenerGroup();
-    listeners.add<DictationHudState>('dictation-state', setState);
+    listeners.add('dictation-state', setState);
     return () => listeners.close();
   }, []);
 

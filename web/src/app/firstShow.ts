@@ -1,7 +1,7 @@
 // Bringing the main window out once the settings are restored: onboarding on a first run,
 // otherwise the dashboard, except after a start in the background (at login), which leaves the
 // presence bar alone on screen.
-import { invoke } from '../native/bridge';
+import { call } from '../native/host';
 import { checkAllPermissions } from '../native/permissions';
 import { hideWindow, showWindow } from '../native/windows';
 import { useSettingsStore } from '../store/useSettingsStore';
@@ -9,7 +9,7 @@ import { useSettingsStore } from '../store/useSettingsStore';
 /** Whether this is the first show of a start in the background; the host answers true once. */
 async function startedInBackground(): Promise<boolean> {
   try {
-    return await invoke<boolean>('take_background_start');
+    return await call('take_background_start');
   } catch (error) {
     console.warn('take_background_start failed:', error);
     return false;

@@ -1,9 +1,10 @@
 // Native event listeners owned by one page root, removed together when the root goes away.
-import { listen } from '../native/bridge';
+import { listen } from '../native/host';
+import type { HostEvents } from '../native/hostApi';
 
 export interface ListenerGroup {
   /** Starts listening; a registration that completes after `close` is removed at once. */
-  add<T>(event: string, handler: (payload: T) => void): void;
+  add<E extends keyof HostEvents>(event: E, handler: (payload: HostEvents[E]) => void): void;
   close(): void;
 }
 

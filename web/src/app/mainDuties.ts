@@ -4,7 +4,7 @@ import { preloadCaptureModule } from '../dictation/captureModule';
 import { registerShortcuts } from '../shortcuts/registration';
 import { scheduleBackgroundCheck } from '../updates/backgroundCheck';
 import { createListenerGroup } from './listenerGroup';
-import { listenToMainWindowEvents, relayFnKey } from './mainEvents';
+import { listenToMainWindowEvents } from './mainEvents';
 import { takeRemoteActionsWhenAsked } from './remoteActions';
 import { keepTrayLabelsCurrent } from './trayLabels';
 
@@ -15,7 +15,6 @@ export function startMainDuties(): () => void {
   const stopTrayLabels = keepTrayLabelsCurrent();
   const cancelUpdateCheck = scheduleBackgroundCheck();
   const listeners = createListenerGroup();
-  relayFnKey(listeners);
   preloadCaptureModule();
   listenToMainWindowEvents(listeners);
   takeRemoteActionsWhenAsked(listeners);

@@ -1,17 +1,9 @@
 // What the main page does with the events the native host and the bar window send it.
 import { dismissDictationError, stopDictation } from '../dictation/controller';
 import { showWindow, startFocusLossGrace } from '../native/windows';
-import { FN_KEY_EVENT } from '../shortcuts/registration';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { onMainWindowFocusLost } from './focusLoss';
 import type { ListenerGroup } from './listenerGroup';
-
-/** Re-sends the native Fn key events as page events. */
-export function relayFnKey(listeners: ListenerGroup): void {
-  listeners.add<unknown>('dictation-fn', (pressed) => {
-    window.dispatchEvent(new CustomEvent(FN_KEY_EVENT, { detail: Boolean(pressed) }));
-  });
-}
 
 function onCollapsed(): void {
   const { setSurface, setWindowMode } = useSettingsStore.getState();
@@ -26,7 +18,7 @@ function onShown(): void {
 }
 
 export function listenToMainWindowEvents(listeners: ListenerGroup): void {
-  listeners.add<boolean>('window-focus', (focused) => {
+  listeners.add('window-focus', (focused) => {
     if (!focused) onMainWindowFocusLost();
   });
   listeners.add('duvodada-collapse', onCollapsed);

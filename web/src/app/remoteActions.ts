@@ -3,7 +3,7 @@
 // arrived while the page was loading.
 import { openPaletteFromShortcut } from '../commands/shortcutActions';
 import { toggleDictation } from '../dictation/controller';
-import { invoke } from '../native/bridge';
+import { call } from '../native/host';
 import type { ListenerGroup } from './listenerGroup';
 
 function work(action: unknown): (() => Promise<void>) | undefined {
@@ -15,7 +15,7 @@ function work(action: unknown): (() => Promise<void>) | undefined {
 async function takeRemoteActions(): Promise<void> {
   let actions: unknown;
   try {
-    actions = await invoke<unknown>('take_remote_actions');
+    actions = await call('take_remote_actions');
   } catch (error) {
     console.warn('take_remote_actions failed:', error);
     return;

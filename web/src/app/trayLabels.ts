@@ -1,9 +1,9 @@
 // The tray menu's texts, kept in the interface language.
 import { onLanguageChange, t } from '../locales/i18n';
-import { invoke } from '../native/bridge';
+import { call } from '../native/host';
 
 function sendTrayLabels(): void {
-  invoke('set_tray_labels', {
+  call('set_tray_labels', {
     showLabel: t('app.showDuvOdada'),
     quitLabel: t('app.quitDuvOdada'),
     tooltip: t('app.name'),

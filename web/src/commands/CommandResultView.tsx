@@ -2,7 +2,7 @@
 import { Check, Copy, RotateCcw, X } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from '../locales/i18n';
-import { invoke } from '../native/bridge';
+import { call } from '../native/host';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { Button } from '../ui/Button';
 import { cn } from '../ui/cn';
@@ -57,7 +57,7 @@ export function CommandResultView() {
 
   const copy = async () => {
     try {
-      await invoke('write_clipboard', { text });
+      await call('write_clipboard', { text });
       showCopied();
     } catch (failure) {
       console.warn('Copying the command result failed:', failure);

@@ -5,8 +5,8 @@
 import { requestCompletion } from '../dictation/aiBackend';
 import { languagePromptName } from '../dictation/transcriptLanguages';
 import { t } from '../locales/i18n';
-import { invoke } from '../native/bridge';
-import { activateApp, activationDelayFor, insertionStrategyFor } from '../native/insertion';
+import { call } from '../native/host';
+import { activateApp, settleAfterActivation } from '../native/insertion';
 import { hideWindow, showCommandHud, showWindow } from '../native/windows';
 import { effectiveDefaultTone } from '../store/defaultTone';
 import type { PendingSelection } from '../store/types';
@@ -185,7 +185,7 @@ export async function runCommand(command: CommandRecord): Promise<void> {
 async function bringBackTarget(appIdentifier: string): Promise<boolean> {
   if (appIdentifier === '') return false;
   if (!(await activateApp(appIdentifier))) return false;
-  await sleep(activationDelayFor(appIdentifier));
+  await settleAfterActivation();
   return true;
 }
 
@@ -226,9 +226,8 @@ async function deliver(text: string, mode: 'replace' | 'insert'): Promise<void> 
       await keepResultAfterFailure(t(fallbackKey));
       return;
     }
-    const strategy = insertionStrategyFor(run.appIdentifier);
-    if (mode === 'replace') await invoke('replace_selected_text', { text, strategy });
-    else await invoke('insert_text', { text, strategy, afterSelection: true });
+    if (mode === 'replace') await call('replace_selected_text', { text, strategy: 'auto' });
+    else await call('insert_text', { text, strategy: 'auto', afterSelection: true });
     await endAfterDelivery();
   } catch (failure) {
     console.warn(`${mode === 'replace' ? 'applyReplace' : 'applyInsert'} failed:`, failure);
@@ -253,7 +252,7 @@ export async function applyCopy(text: string): Promise<void> {
   if (applying) return;
   applying = true;
   try {
-    await invoke('write_clipboard', { text });
+    await call('write_clipboard', { text });
     await endAfterDelivery();
     await notify(t('notifications.copiedTitle'), t('notifications.commandResultCopiedBody'));
   } catch (failure) {

@@ -1,6 +1,6 @@
 // What the palette and command shortcuts do: capture the selection of the application the user is
 // in, the moment the shortcut fires, then open the palette or run the command.
-import { invoke } from '../native/bridge';
+import { call } from '../native/host';
 import { showWindow } from '../native/windows';
 import type { PendingSelection } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
@@ -8,8 +8,6 @@ import { findBuiltinCommand } from './builtinCommands';
 import { isRunInProgress, runCommand } from './commandRun';
 import { usePaletteNotice } from './paletteNotice';
 import type { CommandRecord } from './types';
-
-type ActiveContext = Omit<PendingSelection, 'text'>;
 
 const store = () => useSettingsStore.getState();
 
@@ -29,8 +27,8 @@ export async function captureSelection(): Promise<void> {
   let pending: PendingSelection | null = null;
   try {
     const [context, selection] = await Promise.all([
-      invoke<ActiveContext>('get_active_context'),
-      invoke<{ text: string }>('get_selected_text'),
+      call('get_active_context'),
+      call('get_selected_text'),
     ]);
     if (selection.text.trim() !== '') {
       const { appIdentifier, appName, windowTitle } = context;

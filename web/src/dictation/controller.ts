@@ -5,7 +5,7 @@ import { findBuiltinCommand } from '../commands/builtinCommands';
 import { useHistoryStore } from '../history/useHistoryStore';
 import type { CommandRecord } from '../commands/types';
 import { t } from '../locales/i18n';
-import { invoke } from '../native/bridge';
+import { call } from '../native/host';
 import { insertIntoTarget } from '../native/insertion';
 import { hideDictationHud, publishDictationState, showDictationHud } from '../native/windows';
 import { effectiveDefaultTone } from '../store/defaultTone';
@@ -60,7 +60,7 @@ function levelSink(): (level: number) => void {
 
 async function activeAppIdentifier(): Promise<string> {
   try {
-    const context = await invoke<{ appIdentifier?: unknown }>('get_active_context');
+    const context = await call('get_active_context');
     return typeof context?.appIdentifier === 'string' ? context.appIdentifier : '';
   } catch {
     return '';
@@ -82,7 +82,7 @@ async function openDictation(recorder: DictationRecorder): Promise<void> {
   // A failure is taken where the start waits for capture, after the HUD is up.
   capture.catch(() => undefined);
   recorder.targetAppIdentifier = await activeAppIdentifier();
-  await invoke('park_main_for_dictation').catch(() => undefined);
+  await call('park_main_for_dictation').catch(() => undefined);
   void showDictationHud().then(publishDictationState);
   await capture;
 }

@@ -1,11 +1,13 @@
 // System-wide shortcuts held by the native host, with press and release events.
-import { listen } from './bridge';
+import { call, HostError, listen } from './host';
+import type { LayoutKey, ShortcutState } from './hostApi';
 
-export type ShortcutState = 'Pressed' | 'Released';
-type ShortcutEvent = { accelerator: string; state: ShortcutState };
+export type { LayoutKey, ShortcutState } from './hostApi';
 
 /** Why the host refused a shortcut. */
 export type RegistrationRefusal = 'unavailable' | 'unparsable' | 'noKey' | 'taken' | 'failed';
+
+const REFUSALS: readonly string[] = ['unavailable', 'unparsable', 'noKey', 'taken', 'failed'];
 
 /** A refused registration: `reason` says which kind, the message says it in words. */
 export class ShortcutRegistrationError extends Error {
@@ -17,57 +19,46 @@ export class ShortcutRegistrationError extends Error {
   }
 }
 
-/** A key of the current keyboard layout that types characters: its name in an accelerator and the characters of its plain and shifted levels in two groups. */
-export interface LayoutKey {
-  name: string;
-  symbols: string[];
-}
-
-interface ShortcutHost {
-  shortcutOp(op: string, argsJson: string, cb: (answerJson: string) => void): void;
-}
-
-async function shortcutOp<T>(op: string, args: Record<string, unknown> = {}): Promise<T> {
-  const published = window.__parlexHost;
-  if (!published) throw new Error('native host unavailable');
-  const host = (await published) as unknown as ShortcutHost;
-  return new Promise<T>((resolve, reject) => {
-    host.shortcutOp(op, JSON.stringify(args), (answerJson) => {
-      const answer = JSON.parse(answerJson) as { ok: T } | { error: string; reason?: RegistrationRefusal };
-      if (!('error' in answer)) resolve(answer.ok);
-      else if (answer.reason) reject(new ShortcutRegistrationError(answer.error, answer.reason));
-      else reject(new Error(answer.error));
-    });
-  });
-}
-
 const handlers = new Map<string, (state: ShortcutState) => void>();
 let relay: Promise<() => void> | null = null;
 
 function ensureRelay() {
-  relay ??= listen<ShortcutEvent>('global-shortcut', ({ accelerator, state }) => handlers.get(accelerator)?.(state));
+  relay ??= listen('global-shortcut', ({ accelerator, state }) => handlers.get(accelerator)?.(state));
   return relay;
 }
 
 /** Takes the accelerator system-wide; rejects with a `ShortcutRegistrationError` when it cannot be had. */
 export async function register(accelerator: string, handler: (state: ShortcutState) => void): Promise<void> {
   await ensureRelay();
-  await shortcutOp('register', { accelerator });
+  try {
+    await call('register_shortcut', { accelerator });
+  } catch (error) {
+    if (error instanceof HostError && REFUSALS.includes(error.code)) {
+      throw new ShortcutRegistrationError(error.message, error.code as RegistrationRefusal);
+    }
+    throw error;
+  }
   handlers.set(accelerator, handler);
+}
+
+/** Gives one accelerator back; the others stay taken. */
+export async function unregister(accelerator: string): Promise<void> {
+  handlers.delete(accelerator);
+  await call('unregister_shortcut', { accelerator });
 }
 
 export async function unregisterAll(): Promise<void> {
   handlers.clear();
-  await shortcutOp('unregisterAll');
+  await call('unregister_all_shortcuts');
 }
 
 export function isRegistered(accelerator: string): Promise<boolean> {
-  return shortcutOp<boolean>('isRegistered', { accelerator });
+  return call('is_shortcut_registered', { accelerator });
 }
 
 /** The keys of the keyboard layout in use, as the recorder names them. */
 export function layoutKeys(): Promise<LayoutKey[]> {
-  return shortcutOp<LayoutKey[]>('layoutKeys');
+  return call('keyboard_layout_keys');
 }
 
 /** Calls the listener whenever the keyboard layout changes; resolves with the function that stops it. */

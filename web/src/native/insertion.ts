@@ -1,64 +1,33 @@
 // Delivering a finished text to the application the user was working in: bring it back to the
-// front, let it settle, choose how the native host should insert, and insert.
-import { invoke } from './bridge';
+// front, let it settle, and have the native host insert. The host chooses how for the application
+// it finds in front (terminals take their own paste chord).
+import { call } from './host';
+import type { InsertionStrategy } from './hostApi';
 
-export type InsertionStrategy = 'auto' | 'accessibility' | 'clipboard' | 'clipboardStrict' | 'typing';
-
-const browserPatterns = [/^com\.google\.Chrome(?:\.|$)/];
-const terminalPatterns = [/^com\.apple\.Terminal$/];
-const editorAndTerminalPatterns = [
-  /^com\.todesktop\.230313mzl4w4u92$/,
-  /^com\.cursor(?:\.|$)/,
-  /^com\.microsoft\.VSCode(?:\.|$)/,
-  /^com\.googlecode\.iterm2$/,
-  /^dev\.warp\.Warp(?:-|$)/,
-  /^com\.mitchellh\.ghostty$/,
-  /^com\.github\.wez\.wezterm$/,
-  /^co\.zeit\.hyper$/,
-];
-
-const strategyLists: [RegExp[], InsertionStrategy][] = [
-  [browserPatterns, 'clipboardStrict'],
-  [terminalPatterns, 'typing'],
-  [editorAndTerminalPatterns, 'clipboard'],
-];
-
-const defaultActivationDelayMs = 120;
-const listedActivationDelayMs = 260;
-
-const matchesAny = (patterns: RegExp[], appIdentifier: string) =>
-  patterns.some((pattern) => pattern.test(appIdentifier));
-
-/** The strategy for an application identifier: the first list that names it decides, else "auto". */
-export function insertionStrategyFor(appIdentifier: string): InsertionStrategy {
-  const listed = strategyLists.find(([patterns]) => matchesAny(patterns, appIdentifier));
-  return listed ? listed[1] : 'auto';
-}
+export type { InsertionStrategy } from './hostApi';
 
 /** How long the application gets to settle after being brought to the front, in milliseconds. */
-export function activationDelayFor(appIdentifier: string): number {
-  const listed = strategyLists.some(([patterns]) => matchesAny(patterns, appIdentifier));
-  return listed ? listedActivationDelayMs : defaultActivationDelayMs;
-}
+const ACTIVATION_DELAY_MS = 120;
 
-const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+/** Gives an application just brought to the front the time to settle before it receives text. */
+export const settleAfterActivation = () => new Promise<void>((resolve) => setTimeout(resolve, ACTIVATION_DELAY_MS));
 
 /** Brings the application's topmost window to the front; a failed call counts as false. */
 export async function activateApp(appIdentifier: string): Promise<boolean> {
   try {
-    return await invoke<boolean>('activate_app', { appIdentifier });
+    return await call('activate_app', { appIdentifier });
   } catch (error) {
     console.warn('activateApp failed:', error);
     return false;
   }
 }
 
-export function insertText(text: string, strategy: InsertionStrategy = 'auto'): Promise<void> {
-  return invoke<null>('insert_text', { text, strategy }).then(() => undefined);
+export async function insertText(text: string, strategy: InsertionStrategy = 'auto'): Promise<void> {
+  await call('insert_text', { text, strategy });
 }
 
-export function replaceSelectedText(text: string, strategy: InsertionStrategy = 'auto'): Promise<void> {
-  return invoke<null>('replace_selected_text', { text, strategy }).then(() => undefined);
+export async function replaceSelectedText(text: string, strategy: InsertionStrategy = 'auto'): Promise<void> {
+  await call('replace_selected_text', { text, strategy });
 }
 
 /**
@@ -69,21 +38,18 @@ export async function refocusTarget(appIdentifier: string | null | undefined): P
   const target = appIdentifier ?? '';
   if (target === '') return '';
   await activateApp(target);
-  await sleep(activationDelayFor(target));
+  await settleAfterActivation();
   return target;
 }
 
 /** The insertion sequence: refocus the target, then insert the text there. */
 export async function insertIntoTarget(text: string, appIdentifier: string | null | undefined): Promise<void> {
-  const target = await refocusTarget(appIdentifier);
-  await insertText(text, insertionStrategyFor(target));
+  await refocusTarget(appIdentifier);
+  await insertText(text);
 }
 
 /** The insertion sequence for a command result that replaces the target's selection. */
-export async function replaceSelectionInTarget(
-  text: string,
-  appIdentifier: string | null | undefined,
-): Promise<void> {
-  const target = await refocusTarget(appIdentifier);
-  await replaceSelectedText(text, insertionStrategyFor(target));
+export async function replaceSelectionInTarget(text: string, appIdentifier: string | null | undefined): Promise<void> {
+  await refocusTarget(appIdentifier);
+  await replaceSelectedText(text);
 }

@@ -2,14 +2,12 @@
 // grabs, the capture policy of Parlex's pages, a notification service); the page adds what only it
 // can see: whether a capture device is present, and its own notification permission.
 
-import { invoke } from './bridge';
+import { call } from './host';
+import type { PermissionKind, PermissionStatus } from './hostApi';
 import { checkNotificationPermission, requestNotificationPermission } from '../updates/notify';
 
-export const PERMISSION_KINDS = ['accessibility', 'input_monitoring', 'microphone', 'notifications'] as const;
-
-export type PermissionKind = (typeof PERMISSION_KINDS)[number];
-
-export type PermissionStatus = 'granted' | 'denied' | 'not_determined';
+export { PermissionKindValues as PERMISSION_KINDS } from './hostApi';
+export type { PermissionKind, PermissionStatus } from './hostApi';
 
 export type PermissionMap = Record<PermissionKind, PermissionStatus>;
 
@@ -32,12 +30,12 @@ async function withCaptureDevice(hostStatus: PermissionStatus): Promise<Permissi
 /** Notifications are granted when the page may show them and the desktop has a service to show them. */
 async function withNotificationService(pageStatus: PermissionStatus): Promise<PermissionStatus> {
   if (pageStatus !== 'granted') return pageStatus;
-  return invoke<PermissionStatus>('check_permission', { kind: 'notifications' });
+  return call('check_permission', { kind: 'notifications' });
 }
 
 /** The status of every kind; rejects when a host answer or the notification question fails. */
 export async function checkAllPermissions(): Promise<PermissionMap> {
-  const host = await invoke<PermissionMap>('check_all_permissions');
+  const host = await call('check_all_permissions');
   const page = await checkNotificationPermission();
   return {
     ...host,
@@ -49,7 +47,7 @@ export async function checkAllPermissions(): Promise<PermissionMap> {
 /** The status of one kind; rejects when the question fails. */
 export async function checkPermission(kind: PermissionKind): Promise<PermissionStatus> {
   if (kind === 'notifications') return withNotificationService(await checkNotificationPermission());
-  const host = await invoke<PermissionStatus>('check_permission', { kind });
+  const host = await call('check_permission', { kind });
   return kind === 'microphone' ? withCaptureDevice(host) : host;
 }
 
@@ -57,7 +55,7 @@ export async function checkPermission(kind: PermissionKind): Promise<PermissionS
 export async function requestPermission(kind: PermissionKind): Promise<PermissionStatus> {
   try {
     if (kind === 'notifications') return await withNotificationService(await requestNotificationPermission());
-    const host = await invoke<PermissionStatus>('request_permission', { kind });
+    const host = await call('request_permission', { kind });
     return kind === 'microphone' ? await withCaptureDevice(host) : host;
   } catch {
     return 'denied';

@@ -1,18 +1,13 @@
-// Putting the windows into their shapes: the main window fitted to a surface, the presence bar,
-// the command and dictation HUDs, and the dictation state sent to the bar window. Every wrapper
-// logs its own failure and returns normally; the next call sets the windows again.
+// Putting the windows into their shapes: the main window out for a surface, the presence bar, the
+// command and dictation HUDs, and the dictation state sent to the bar window. The host owns every
+// shape's size and place. Every wrapper logs its own failure and returns normally; the next call
+// sets the windows again.
 import { useSettingsStore } from '../store/useSettingsStore';
-import type { DictationStage, Surface } from '../store/types';
-import { invoke, windowOp } from './bridge';
-import { bottomPlacement, surfaceGeometry, type MonitorArea } from './windowGeometry';
+import type { Surface } from '../store/types';
+import { call } from './host';
+import type { DictationHudState } from './hostApi';
 
-/** What the bar window draws: the dictation HUD while `active` or `error` is set. */
-export interface DictationHudState {
-  active: boolean;
-  level: number;
-  stage: DictationStage;
-  error: string | null;
-}
+export type { DictationHudState } from './hostApi';
 
 const FOCUS_LOSS_GRACE_MS = 900;
 
@@ -35,48 +30,13 @@ async function guarded(name: string, work: () => Promise<unknown>): Promise<void
   }
 }
 
-async function primaryMonitorArea(): Promise<MonitorArea | null> {
-  try {
-    return await windowOp<MonitorArea | null>('primaryMonitor');
-  } catch {
-    return null;
-  }
-}
-
-/** Fits the main window to the surface; each step waits for the one before and a failure ends it. */
-async function applySurfaceGeometry(surface: Surface): Promise<void> {
-  const geometry = surfaceGeometry(surface);
-  await windowOp('setMinSize', { ...geometry.minSize });
-  await windowOp('setMaxSize', {});
-  await windowOp('setSize', { ...geometry.size });
-  if (geometry.placement === 'bottom') {
-    await windowOp('setPosition', { ...bottomPlacement(await primaryMonitorArea(), geometry.size) });
-  } else {
-    await windowOp('center');
-  }
-  await windowOp('setIgnoreCursorEvents', { ignore: false });
-  await windowOp('setAlwaysOnTop', { onTop: geometry.floating });
-  await windowOp('setVisibleOnAllWorkspaces', { all: geometry.floating });
-  if (geometry.floating) {
-    await windowOp('show');
-    await windowOp('setAlwaysOnTop', { onTop: true });
-  }
-}
-
-/**
- * Brings the main window out for the store's current surface. Without an explicit `focus`, only
- * the non-floating surfaces take the keyboard focus.
- */
+/** Brings the main window out in the shape of the store's current surface, with the focus unless told otherwise. */
 export function showWindow(options: { focus?: boolean } = {}): Promise<void> {
   return guarded('showWindow', async () => {
     const { surface, setWindowMode } = useSettingsStore.getState();
-    const geometry = surfaceGeometry(surface);
-    const focus = options.focus ?? !geometry.floating;
     setWindowMode('expanded');
     startFocusLossGrace();
-    if (await windowOp<boolean>('isMinimized')) await windowOp('unminimize');
-    await invoke('prepare_main_window', { focus, ...geometry.size });
-    await applySurfaceGeometry(surface);
+    await call('prepare_main_window', { focus: options.focus ?? true, surface });
   });
 }
 
@@ -84,7 +44,7 @@ export function showWindow(options: { focus?: boolean } = {}): Promise<void> {
 export function hideWindow(): Promise<void> {
   return guarded('hideWindow', async () => {
     useSettingsStore.getState().setWindowMode('bar');
-    await invoke('present_presence_bar');
+    await call('present_presence_bar');
   });
 }
 
@@ -92,34 +52,34 @@ export function showCommandHud(): Promise<void> {
   return guarded('showCommandHud', async () => {
     useSettingsStore.getState().setWindowMode('expanded');
     startFocusLossGrace();
-    await invoke('present_command_hud');
+    await call('present_command_hud');
   });
 }
 
 export function showDictationHud(): Promise<void> {
   return guarded('showDictationHud', async () => {
     useSettingsStore.getState().setWindowMode('bar');
-    await invoke('present_dictation_hud');
+    await call('present_dictation_hud');
   });
 }
 
 export function hideDictationHud(): Promise<void> {
-  return guarded('hideDictationHud', () => invoke('collapse_dictation_hud'));
+  return guarded('hideDictationHud', () => call('collapse_dictation_hud'));
 }
 
 export function openMainDashboard(): Promise<void> {
-  return guarded('openMainDashboard', () => invoke('open_main_dashboard'));
+  return guarded('openMainDashboard', () => call('open_main_dashboard'));
 }
 
 /** Refits the main window to the surface while it is out. */
 export function syncWindowToSurface(surface: Surface): Promise<void> {
   return guarded('syncWindowToSurface', async () => {
-    if (useSettingsStore.getState().windowMode === 'expanded') await applySurfaceGeometry(surface);
+    if (useSettingsStore.getState().windowMode === 'expanded') await call('prepare_main_window', { focus: false, surface });
   });
 }
 
 export function broadcastDictationState(state: DictationHudState): Promise<void> {
-  return guarded('broadcastDictationState', () => invoke('emit_dictation_state', { state }));
+  return guarded('broadcastDictationState', () => call('emit_dictation_state', { state }));
 }
 
 /** Sends the bar window the dictation state as the store has it now. */
@@ -135,5 +95,5 @@ export function publishDictationState(): Promise<void> {
 
 /** Lets the user move the main window with the pointer that is pressed now. */
 export function startWindowDrag(): Promise<void> {
-  return guarded('startWindowDrag', () => windowOp('startDragging'));
+  return guarded('startWindowDrag', () => call('start_window_drag'));
 }

@@ -5,9 +5,8 @@ import { Keyboard, X } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { layoutKeys, type LayoutKey } from '../native/globalShortcuts';
 import { cn } from '../ui/cn';
-import { FN_ACCELERATOR, formatAccelerator } from './accelerator';
+import { formatAccelerator } from './accelerator';
 import { heldModifiers, recorderOutcome, type Modifier } from './recorderKeys';
-import { FN_KEY_EVENT } from './registration';
 
 /** Why a key pressed while recording did not complete it. */
 export type RecorderRefusal = 'needsModifier' | 'shiftAlone';
@@ -90,19 +89,14 @@ export function ShortcutRecorder({
     const onPointerDown = (event: PointerEvent) => {
       if (!root.current?.contains(event.target as Node)) stop();
     };
-    const onFnKey = (event: Event) => {
-      if ((event as CustomEvent<unknown>).detail && !completed) complete(FN_ACCELERATOR);
-    };
 
     window.addEventListener('keydown', onKeyDown, true);
     window.addEventListener('keyup', onKeyUp, true);
     window.addEventListener('pointerdown', onPointerDown, true);
-    window.addEventListener(FN_KEY_EVENT, onFnKey);
     return () => {
       window.removeEventListener('keydown', onKeyDown, true);
       window.removeEventListener('keyup', onKeyUp, true);
       window.removeEventListener('pointerdown', onPointerDown, true);
-      window.removeEventListener(FN_KEY_EVENT, onFnKey);
       setHeld([]);
       callbacks.current.onRefusal?.(null);
       callbacks.current.onRecordingChange(false);

@@ -1,6 +1,5 @@
 // Holds the enabled shortcut bindings with the system and dispatches their presses and releases.
-// The Fn key never goes to the shortcut service: a dictation binding on Fn follows the page's
-// `orvik:fn-key` events instead.
+// A binding on the Fn key, which no Linux desktop reports to applications, is kept but never taken.
 
 import { startDictation, stopDictation } from '../dictation/controller';
 import { boundCommand, openPaletteFromShortcut, polishCommand, runCommandFromShortcut } from '../commands/shortcutActions';
@@ -17,9 +16,6 @@ import { useSettingsStore } from '../store/useSettingsStore';
 import { acceleratorIdentity, isFnAccelerator } from './accelerator';
 import { setShortcutProblems, type ShortcutProblem } from './registrationStatus';
 import type { ShortcutBinding } from './types';
-
-/** Page event whose boolean detail is true while the Fn key goes down and false when it goes up. */
-export const FN_KEY_EVENT = 'orvik:fn-key';
 
 /** Runs what the binding's action does for a press or a release. */
 export async function dispatchShortcut(binding: ShortcutBinding, state: ShortcutState): Promise<void> {
@@ -39,21 +35,6 @@ export async function dispatchShortcut(binding: ShortcutBinding, state: Shortcut
 
 interface Run {
   finished: boolean;
-  stopFnListening?: () => void;
-}
-
-function listenToFnKey(run: Run, bindings: readonly ShortcutBinding[]): void {
-  const fnBindings = bindings.filter((binding) => binding.enabled && isFnAccelerator(binding.accelerator));
-  const served = fnBindings.find((binding) => binding.action === 'dictation_toggle');
-  if (!served) return;
-  if (fnBindings.length > 1) {
-    console.warn('Multiple Fn shortcuts are enabled; using Fn for', served.action, 'and ignoring the others.');
-  }
-  const onFnKey = (event: Event) => {
-    void dispatchShortcut(served, (event as CustomEvent<unknown>).detail ? 'Pressed' : 'Released');
-  };
-  window.addEventListener(FN_KEY_EVENT, onFnKey);
-  run.stopFnListening = () => window.removeEventListener(FN_KEY_EVENT, onFnKey);
 }
 
 /**
@@ -67,7 +48,6 @@ async function registrationPass(run: Run, bindings: readonly ShortcutBinding[], 
     await unregisterAll();
     return;
   }
-  listenToFnKey(run, bindings);
   await unregisterAll();
   const holders = new Map<string, string>();
   const conflicts: string[] = [];
@@ -114,7 +94,6 @@ function startRun({ hotkeys, hotkeysPaused }: SettingsState): Run {
 
 async function tearDown(run: Run): Promise<void> {
   run.finished = true;
-  run.stopFnListening?.();
   await unregisterAll().catch((error) => console.warn('Shortcut unregistration failed:', error));
 }
 

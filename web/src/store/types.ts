@@ -1,10 +1,10 @@
 import type { CommandRecord, CommandRun } from '../commands/types';
 import type { DictationLanguage } from '../dictation/transcriptLanguages';
 import type { UiLanguage } from '../locales/i18n';
-import type { PermissionKind, PermissionStatus } from '../native/permissions';
+import type { DictationStage as HostDictationStage, PermissionKind, PermissionStatus, Surface } from '../native/hostApi';
 import type { ShortcutBinding } from '../shortcuts/types';
 
-export type Surface = 'idle' | 'palette' | 'processing' | 'result' | 'onboarding' | 'dictation';
+export type { Surface } from '../native/hostApi';
 
 export type DashboardTab =
   | 'home'
@@ -18,7 +18,8 @@ export type DashboardTab =
 
 export type WindowMode = 'bar' | 'expanded';
 
-export type DictationStage = null | 'transcribing' | 'polishing';
+/** What a dictation is doing after listening; null while it listens. */
+export type DictationStage = HostDictationStage | null;
 
 export interface PrivacySettings {
   cloudSyncEnabled: boolean;

@@ -2,7 +2,7 @@
 import { RefreshCw } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from '../../locales/i18n';
-import { hostVersion } from '../../native/bridge';
+import { hostVersion } from '../../native/host';
 import { Button } from '../../ui/Button';
 import { cn } from '../../ui/cn';
 import { runUpdateFlow, type UpdateResult, type UpdateStage } from '../../updates/updateFlow';

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/accessibility.h"
+#include "platform/accessibility_switch.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/keyboard.h"
+#include "platform/notifications.h"
+#include "platform/session.h"
+#include "platform/shortcut_grabber.h"
+#include "platform/start_at_login.h"
+#include "platform/window_system.h"
+
+namespace parlex::os {
+
+// The operating-system services the text bridge is built from.
+struct Platform {
+    Clipboard& clipboard;
+    Keyboard& keyboard;
+    Desktop& desktop;
+    Accessibility& accessibility;
+    Clock& clock;
+};
+
+// The text bridge's services, owned together. They touch other applications and may block: they
+// are used from one thread only, the one that made them.
+class TextServices {
+public:
+    virtual ~TextServices() = default;
+    virtual Platform& platform() = 0;
+};
+
+// Everything one desktop platform offers. One implementation per platform under native/platform/,
+// chosen when Parlex is built (and among the Linux desktops when it starts), and a fake for tests.
+// Made once the toolkit's application object exists; everything but the text services is used from
+// the GUI thread.
+class DesktopPlatform {
+public:
+    virtual ~DesktopPlatform() = default;
+
+    // Makes the text bridge's services for the calling thread.
+    virtual std::unique_ptr<TextServices> makeTextServices() = 0;
+    virtual ShortcutGrabber& shortcuts() = 0;
+    virtual WindowSystem& windows() = 0;
+    virtual Session& session() = 0;
+    virtual AccessibilitySwitch& accessibilitySwitch() = 0;
+    virtual Notifications& notifications() = 0;
+    virtual StartAtLogin& startAtLogin() = 0;
+};
+
+// The platform of the session this process runs in.
+std::unique_ptr<DesktopPlatform> makeDesktopPlatform();
+
+}  // namespace parlex::os

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace parlex::os {
+
+// A key of the current keyboard layout that types characters, as the shortcut recorder names it:
+// `name` is the shortcut's key token for it (a digit the key carries, else its plain character in
+// upper case), `symbols` the characters of its plain and shifted levels in the first two groups
+// (UTF-8, empty where a level types nothing).
+struct LayoutKey {
+    std::string name;
+    std::vector<std::string> symbols;
+};
+
+// Why a chord could not be taken.
+enum class GrabFailure {
+    Unavailable,  // this session lets no program take keys system-wide
+    NoKey,        // no key of the current layout types the chord's key
+    Taken,        // another program holds the chord
+    Failed,       // the desktop refused for another reason
+};
+
+// Shortcuts taken from every application: their presses and releases come here instead of going to
+// the focused window. Used from the GUI thread; the listener is called there.
+class ShortcutGrabber {
+public:
+    struct Listener {
+        // A grabbed chord went down (`pressed`) or up. A held key gives one press and one release.
+        std::function<void(const KeyChord& chord, bool pressed)> key;
+        // The keys now type other characters: chords taken before were taken on the old layout's keys.
+        std::function<void()> layoutChanged;
+    };
+
+    virtual ~ShortcutGrabber() = default;
+
+    virtual void setListener(Listener listener) = 0;
+    // Whether this session lets a program take keys system-wide.
+    virtual bool available() = 0;
+    // Takes `chord`; nullopt once it is ours (also when it already was).
+    virtual std::optional<GrabFailure> grab(const KeyChord& chord) = 0;
+    virtual void release(const KeyChord& chord) = 0;
+    // The keys of the current layout that type characters.
+    virtual std::vector<LayoutKey> layoutKeys() = 0;
+};
+
+}  // namespace parlex::os

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace parlex::os {
+
+// A top-level window as the desktop knows it (the toolkit's native window id).
+using NativeWindow = std::uintptr_t;
+
+// What the desktop's window manager does for Parlex's own windows beyond what the toolkit offers.
+// Used from the GUI thread.
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    // Shows `window` on every workspace, or on the current one only. `shown`: it is on the screen now.
+    virtual void setOnAllWorkspaces(NativeWindow window, bool all, bool shown) = 0;
+    // Calls `changed` each time the window manager makes a window active, with that window and the
+    // window that holds the keyboard focus now. Desktops that do not tell never call it.
+    virtual void followActiveWindow(std::function<void(NativeWindow active, NativeWindow focus)> changed) = 0;
+};
+
+}  // namespace parlex::os

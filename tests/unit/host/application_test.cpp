@@ -1,0 +1,177 @@
+// The whole host, built over the fake platform: every call of the host API is served, calls that
+// touch other applications run off the GUI thread while the others keep answering, and the window
+// shapes, shortcuts and events reach the platform and the pages.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+#include <atomic>
+#include <future>
+#include <memory>
+
+#include "host/application.h"
+#include "host/remote_control.h"
+#include "platform/fake/fake_platform.h"
+#include "shell/app_scheme.h"
+#include "shell/event_hub.h"
+#include "shell/web_window.h"
+
+namespace parlex {
+namespace {
+
+// Runs the event loop until `done` or 5 s have passed.
+template <typename Done>
+bool spinUntil(Done done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class HostOverFakePlatform : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        qputenv("XDG_DATA_HOME", home_.path().toUtf8());
+        app_ = std::make_unique<host::Application>(true, remote_, platform_);
+    }
+
+    void TearDown() override { app_.reset(); }
+
+    // A page's call: the answer envelope as JSON, once it has come back to the GUI thread.
+    QJsonObject call(const char* name, const char* args = "{}") {
+        std::optional<QByteArray> answer;
+        app_->commands().call(QStringLiteral("main"), QString::fromLatin1(name), args, [&](const QByteArray& envelope) {
+            EXPECT_EQ(QThread::currentThread(), qApp->thread()) << name << " answered off the GUI thread";
+            answer = envelope;
+        });
+        EXPECT_TRUE(spinUntil([&] { return answer.has_value(); })) << name << " never answered";
+        return QJsonDocument::fromJson(answer.value_or("{}")).object();
+    }
+
+    QTemporaryDir home_;
+    host::RemoteControl remote_;
+    os::FakeDesktopPlatform platform_;
+    std::unique_ptr<host::Application> app_;
+};
+
+TEST_F(HostOverFakePlatform, ServesEveryCallOfTheTable) {
+    EXPECT_EQ(app_->commands().unhandled(), QStringList());
+}
+
+// While one insertion waits for the user to let go of a key, the pages' other calls are answered;
+// calls that touch applications wait their turn and run in order.
+TEST_F(HostOverFakePlatform, ApplicationCallsRunOffTheGuiThreadOneAtATime) {
+    std::promise<void> keysReleased;
+    std::shared_future<void> released = keysReleased.get_future().share();
+    std::atomic<bool> chordOffGuiThread{false};
+    platform_.text.keyboard.onChord = [&](const os::Chord&) {
+        chordOffGuiThread = QThread::currentThread() != qApp->thread();
+        released.wait();
+    };
+    platform_.text.accessibility.focused.reset();
+
+    std::vector<QString> order;
+    app_->commands().call("main", "insert_text", R"({"text":"first","strategy":"clipboard"})",
+                          [&](const QByteArray&) { order.push_back("insert"); });
+    app_->commands().call("main", "write_clipboard", R"({"text":"second"})",
+                          [&](const QByteArray&) { order.push_back("write"); });
+
+    EXPECT_EQ(call("is_shortcut_registered", R"({"accelerator":"Ctrl+K"})").value("ok"), false);
+    EXPECT_EQ(call("emit_dictation_state", R"({"state":{"active":true,"level":0.5}})").value("ok"), QJsonValue::Null);
+    EXPECT_TRUE(order.empty());
+
+    keysReleased.set_value();
+    ASSERT_TRUE(spinUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<QString>{"insert", "write"}));
+    EXPECT_TRUE(chordOffGuiThread);
+    EXPECT_EQ(platform_.text.clipboard.readText(os::Selection::Clipboard), "second");
+}
+
+TEST_F(HostOverFakePlatform, ShortcutsGoThroughTheGrabberAndReachThePagesAsEvents) {
+    std::vector<QString> events;
+    QObject::connect(&app_->events(), &shell::EventHub::delivered,
+                     [&](const QString&, const QString& name, const QString& payload) {
+                         if (name == "global-shortcut") events.push_back(payload);
+                     });
+    EXPECT_EQ(call("register_shortcut", R"({"accelerator":"CmdOrCtrl+Shift+Space"})").value("ok"), QJsonValue::Null);
+    const os::KeyChord chord{os::Modifier::Control | os::Modifier::Shift, os::Key{os::NamedKey::Space}};
+    ASSERT_EQ(platform_.grabber.grabbed, std::vector<os::KeyChord>{chord});
+
+    platform_.grabber.press(chord, true);
+    platform_.grabber.press(chord, true);
+    platform_.grabber.press(chord, false);
+    EXPECT_EQ(events, (std::vector<QString>{R"({"accelerator":"CmdOrCtrl+Shift+Space","state":"Pressed"})",
+                                            R"({"accelerator":"CmdOrCtrl+Shift+Space","state":"Released"})"}));
+
+    platform_.grabber.refusals.push_back({os::KeyChord{os::Modifier::Alt, os::Key{os::NamedKey::None, U'q'}},
+                                          os::GrabFailure::Taken});
+    const QJsonObject refused = call("register_shortcut", R"({"accelerator":"Alt+Q"})");
+    EXPECT_EQ(refused.value("code"), "taken");
+    EXPECT_EQ(call("register_shortcut", R"({"accelerator":"Ctrl+Nope"})").value("code"), "unparsable");
+
+    EXPECT_EQ(call("unregister_shortcut", R"({"accelerator":"Ctrl+Shift+Space"})").value("ok"), QJsonValue::Null);
+    EXPECT_TRUE(platform_.grabber.grabbed.empty());
+}
+
+// The host owns every shape: a surface's size and whether it floats on every workspace.
+TEST_F(HostOverFakePlatform, ShapesTheWindowsForEachSurface) {
+    ASSERT_EQ(call("prepare_main_window", R"({"focus":false,"surface":"palette"})").value("ok"), QJsonValue::Null);
+    QWidget* main = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const auto* window = qobject_cast<shell::WebWindow*>(widget);
+        if (window && window->label() == "main") main = widget;
+    }
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->size(), QSize(760, 560));
+    EXPECT_TRUE(main->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(platform_.windowSystem.workspaceChanges.back().second);
+
+    call("prepare_main_window", R"({"focus":false})");
+    EXPECT_EQ(main->size(), QSize(980, 720));
+    EXPECT_FALSE(platform_.windowSystem.workspaceChanges.back().second);
+
+    call("present_presence_bar");
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(HostOverFakePlatform, StartAtLoginAndPermissionsAnswerFromThePlatform) {
+    EXPECT_EQ(call("set_start_at_login", R"({"enabled":true})").value("ok").toObject().value("enabled"), true);
+    platform_.login.refusal = "the folder cannot be created";
+    EXPECT_EQ(call("set_start_at_login", R"({"enabled":false})").value("error"), "the folder cannot be created");
+
+    platform_.accessibility.on = false;
+    EXPECT_EQ(call("request_permission", R"({"kind":"accessibility"})").value("ok"), "granted");
+    platform_.grabber.isAvailable = false;
+    EXPECT_EQ(call("check_permission", R"({"kind":"input_monitoring"})").value("ok"), "not_determined");
+}
+
+TEST_F(HostOverFakePlatform, PagesMaySendEachOtherOnlyTheirOwnEvents) {
+    std::vector<QString> delivered;
+    QObject::connect(&app_->events(), &shell::EventHub::delivered,
+                     [&](const QString& target, const QString& name, const QString&) { delivered.push_back(target + " " + name); });
+    EXPECT_EQ(call("emit_to", R"({"target":"main","event":"dictation-dismiss"})").value("ok"), QJsonValue::Null);
+    EXPECT_EQ(call("emit_to", R"({"target":"main","event":"duvodada-show"})").value("code"), "invalid_arguments");
+    EXPECT_EQ(delivered, std::vector<QString>{"main dictation-dismiss"});
+}
+
+}  // namespace
+}  // namespace parlex
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Drawn in software, as Parlex draws itself.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    qputenv("QT_QUICK_BACKEND", "software");
+    parlex::shell::registerAppScheme();
+    QApplication::setApplicationName(QStringLiteral("Parlex"));
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,110 @@
+// Generated from native/bridge/host_api.json by `npm run host-api`: edit the table, not this file.
+
+export const InsertionStrategyValues = ['auto', 'accessibility', 'clipboard', 'clipboardStrict', 'typing'] as const;
+export type InsertionStrategy = (typeof InsertionStrategyValues)[number];
+export const PermissionKindValues = ['accessibility', 'input_monitoring', 'microphone', 'notifications'] as const;
+export type PermissionKind = (typeof PermissionKindValues)[number];
+export const PermissionStatusValues = ['granted', 'denied', 'not_determined'] as const;
+export type PermissionStatus = (typeof PermissionStatusValues)[number];
+export const SurfaceValues = ['idle', 'palette', 'processing', 'result', 'onboarding', 'dictation'] as const;
+export type Surface = (typeof SurfaceValues)[number];
+export const DictationStageValues = ['transcribing', 'polishing'] as const;
+export type DictationStage = (typeof DictationStageValues)[number];
+export const ShortcutStateValues = ['Pressed', 'Released'] as const;
+export type ShortcutState = (typeof ShortcutStateValues)[number];
+export const WindowLabelValues = ['main', 'bar'] as const;
+export type WindowLabel = (typeof WindowLabelValues)[number];
+export const ErrorCodeValues = ['unknown_call', 'invalid_arguments', 'window_missing', 'failed', 'unavailable', 'unparsable', 'noKey', 'taken'] as const;
+export type ErrorCode = (typeof ErrorCodeValues)[number];
+
+export interface DictationHudState {
+  active: boolean;
+  level: number;
+  stage: DictationStage | null;
+  error: string | null;
+}
+
+export interface ActiveContext {
+  appIdentifier: string;
+  appName: string;
+  windowTitle: string;
+}
+
+export interface SelectedText {
+  text: string;
+  via: string;
+}
+
+export interface LayoutKey {
+  name: string;
+  symbols: string[];
+}
+
+export interface StartAtLogin {
+  enabled: boolean | null;
+  file: string;
+}
+
+export interface UpdateOffer {
+  version: string;
+  packageManaged: boolean;
+}
+
+export interface ShortcutEvent {
+  accelerator: string;
+  state: ShortcutState;
+}
+
+/** Every call a page may make: its arguments and its result. */
+export interface HostCalls {
+  insert_text: { args: { text: string; strategy: InsertionStrategy; afterSelection?: boolean | null }; result: null };
+  replace_selected_text: { args: { text: string; strategy: InsertionStrategy }; result: null };
+  write_clipboard: { args: { text: string }; result: null };
+  read_clipboard: { args: Record<string, never>; result: string };
+  get_selected_text: { args: Record<string, never>; result: SelectedText };
+  get_active_context: { args: Record<string, never>; result: ActiveContext };
+  activate_app: { args: { appIdentifier: string }; result: boolean };
+  check_permission: { args: { kind: PermissionKind }; result: PermissionStatus };
+  request_permission: { args: { kind: PermissionKind }; result: PermissionStatus };
+  check_all_permissions: { args: Record<string, never>; result: Record<PermissionKind, PermissionStatus> };
+  set_tray_labels: { args: { showLabel: string; quitLabel: string; tooltip: string }; result: null };
+  prepare_main_window: { args: { focus: boolean; surface?: Surface | null }; result: null };
+  present_command_hud: { args: Record<string, never>; result: null };
+  present_dictation_hud: { args: Record<string, never>; result: null };
+  present_presence_bar: { args: Record<string, never>; result: null };
+  collapse_dictation_hud: { args: Record<string, never>; result: null };
+  park_main_for_dictation: { args: Record<string, never>; result: null };
+  open_main_dashboard: { args: Record<string, never>; result: null };
+  emit_dictation_state: { args: { state: DictationHudState }; result: null };
+  start_window_drag: { args: Record<string, never>; result: null };
+  emit_to: { args: { target: WindowLabel; event: string; payload?: unknown | null }; result: null };
+  register_shortcut: { args: { accelerator: string }; result: null };
+  unregister_shortcut: { args: { accelerator: string }; result: null };
+  unregister_all_shortcuts: { args: Record<string, never>; result: null };
+  is_shortcut_registered: { args: { accelerator: string }; result: boolean };
+  keyboard_layout_keys: { args: Record<string, never>; result: LayoutKey[] };
+  check_for_update: { args: Record<string, never>; result: UpdateOffer | null };
+  download_update: { args: Record<string, never>; result: null };
+  install_update: { args: Record<string, never>; result: null };
+  restart_to_update: { args: Record<string, never>; result: null };
+  get_start_at_login: { args: Record<string, never>; result: StartAtLogin };
+  set_start_at_login: { args: { enabled: boolean }; result: StartAtLogin };
+  take_remote_actions: { args: Record<string, never>; result: string[] };
+  take_background_start: { args: Record<string, never>; result: boolean };
+}
+
+/** Every event a page may receive, with its payload. */
+export interface HostEvents {
+  'global-shortcut': ShortcutEvent;
+  'keyboard-layout-changed': null;
+  'window-focus': boolean;
+  'dictation-state': DictationHudState;
+  'duvodada-collapse': null;
+  'duvodada-show': null;
+  'remote-actions': null;
+  'dictation-stop': null;
+  'dictation-dismiss': null;
+}
+
+/** The events a page may send to another page. */
+export type PageEvent = 'dictation-stop' | 'dictation-dismiss';
