@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MotionGlobalConfig } from 'motion/react';
-import { hostVersion, invoke, resetFakeHost } from '../app/fakeHost';
+import { invoke, resetFakeHost } from '../app/fakeHost';
 import { useHistoryStore } from '../history/useHistoryStore';
 import { setCurrentLanguage } from '../locales/i18n';
 import { DEFAULT_HOTKEYS } from '../shortcuts/defaultBindings';
@@ -8,7 +8,6 @@ import type { DashboardTab } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { Dashboard } from './Dashboard';
 
-vi.mock('../native/bridge', () => import('../app/fakeHost'));
 
 MotionGlobalConfig.skipAnimations = true;
 
@@ -240,12 +239,17 @@ describe('Providers', () => {
 
 describe('About', () => {
   test.each([
-    ['the host answers', () => hostVersion.mockResolvedValueOnce('0.1.1'), 'Current version: 0.1.1'],
-    ['the host fails', () => hostVersion.mockRejectedValueOnce(new Error('down')), 'Current version: —'],
-  ])('when %s the version shows as it should', async (_name, arrange, text) => {
-    arrange();
-    showTab('about');
-    await act(async () => undefined);
-    expect(screen.getByText((_, element) => element?.tagName === 'P' && element.textContent === text)).toBeTruthy();
+    ['the host answers', true, 'Current version: 0.1.1'],
+    ['the host is not there', false, 'Current version: —'],
+  ])('when %s the version shows as it should', async (_name, hostThere, text) => {
+    const published = window.__parlexHost;
+    if (!hostThere) window.__parlexHost = undefined;
+    try {
+      showTab('about');
+      await act(async () => undefined);
+      expect(screen.getByText((_, element) => element?.tagName === 'P' && element.textContent === text)).toBeTruthy();
+    } finally {
+      window.__parlexHost = published;
+    }
   });
 });
