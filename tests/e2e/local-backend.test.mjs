@@ -174,8 +174,10 @@ describe('parlex-backend on its own', () => {
     });
 
     // Announces ten gigabytes and sends until the server answers: the answer must come long
-    // before the end, once the server has seen a bit more than its limit.
-    const answer = await new Promise((resolve, reject) => {
+    // before the end, once the server has seen a bit more than its limit. Sending stops at 400 MB
+    // with the end of the stream, so a server that never answers closes the connection then and
+    // the test says so at once.
+    const answer = await new Promise((resolve) => {
       let sent = 0;
       let reply = '';
       const socket = net.connect(Number(port), '127.0.0.1', () => {
@@ -184,7 +186,11 @@ describe('parlex-backend on its own', () => {
         // One chunk per turn of the event loop: a socket the server drains as fast as it is fed
         // accepts every write at once, and a loop of writes would never let the answer in.
         const pump = () => {
-          if (reply || sent >= 400 * 1024 * 1024) return;
+          if (reply) return;
+          if (sent >= 400 * 1024 * 1024) {
+            socket.end();
+            return;
+          }
           sent += chunk.length;
           if (socket.write(chunk)) setImmediate(pump);
           else socket.once('drain', pump);
@@ -198,9 +204,10 @@ describe('parlex-backend on its own', () => {
           resolve({ reply, sent });
         }
       });
-      socket.on('error', (error) => (reply ? resolve({ reply, sent }) : reject(error)));
+      socket.on('error', () => resolve({ reply, sent }));
+      socket.on('close', () => resolve({ reply, sent }));
     });
-    assert.match(answer.reply, /^HTTP\/1\.1 413 /);
+    assert.match(answer.reply, /^HTTP\/1\.1 413 /, `no answer to a body of ${answer.sent} bytes`);
     assert.match(answer.reply, /"status":"error"/);
     assert.match(answer.reply, /larger than 160 MB/);
     assert.ok(answer.sent < 300 * 1024 * 1024, `answered after ${answer.sent} bytes`);
