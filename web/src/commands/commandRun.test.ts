@@ -9,6 +9,8 @@ const fake = vi.hoisted(() => ({
   answers: [] as Deferred<unknown>[],
   activates: true,
   failing: new Set<string>(),
+  // While set, the insertion waits for it, as one that waits for the user's keys does.
+  delivery: null as Promise<void> | null,
 }));
 
 vi.mock('../dictation/aiBackend', () => ({
@@ -28,6 +30,7 @@ vi.mock('../updates/notify', () => ({ notify: vi.fn(async () => undefined) }));
 const { invoke, commandNames, clearCalls } = await import('../app/fakeHost');
 invoke.mockImplementation(async (command: string) => {
   if (fake.failing.has(command)) throw new Error(`${command} refused`);
+  if (command === 'replace_selected_text') await fake.delivery;
   return command === 'activate_app' ? fake.activates : null;
 });
 const { requestCompletion } = await import('../dictation/aiBackend');
@@ -60,6 +63,7 @@ beforeEach(() => {
   fake.answers = [];
   fake.activates = true;
   fake.failing.clear();
+  fake.delivery = null;
   useSettingsStore.setState({ surface: 'palette', windowMode: 'expanded', run: null, pendingSelection: selection });
   usePaletteNotice.setState({ notice: null });
   stopCancelling = run.cancelRunsWhenCleared();
@@ -97,6 +101,34 @@ test.each<[OutputMode, string[], Record<string, unknown> | null]>([
   expect(vi.mocked(notify).mock.calls).toEqual(
     mode === 'copy' ? [[t('notifications.copiedTitle'), t('notifications.commandResultCopiedBody')]] : [],
   );
+});
+
+test.each([
+  ['while the text is delivered', 'replace_selected_text'],
+  ['while the pill fades', 'present_presence_bar'],
+])('a dashboard brought out %s stays out', async (_when, waitingCall) => {
+  let deliver!: () => void;
+  fake.delivery = new Promise<void>((resolve) => (deliver = resolve));
+  const flow = run.runCommand(withMode('replace'));
+  await settle();
+  fake.answers[0].resolve({ text: 'the text' });
+  await vi.advanceTimersByTimeAsync(200);
+  expect(commandNames()).toContain('replace_selected_text');
+  if (waitingCall === 'present_presence_bar') {
+    deliver();
+    await vi.advanceTimersByTimeAsync(10);
+    expect(state().commandHudClosing).toBe(true);
+  }
+  // The tray's show: the host shows the dashboard and the page takes the dashboard's surface.
+  useSettingsStore.setState({ surface: 'idle', windowMode: 'expanded' });
+  clearCalls();
+  deliver();
+  await settle();
+  await flow;
+  expect(state().run).toBeNull();
+
+  expect(commandNames()).not.toContain('present_presence_bar');
+  expect(state()).toMatchObject({ surface: 'idle', windowMode: 'expanded', commandHudClosing: false });
 });
 
 test('preview: the result view opens with the focus at once and stays with the answer', async () => {

@@ -200,13 +200,18 @@ async function keepResultAfterFailure(message: string): Promise<void> {
   await showWindow({ focus: true });
 }
 
-/** After a delivery: the pill fades out, a result view goes away; either way back to the presence bar. */
+/**
+ * After a delivery: the pill fades out, a result view goes away; either way back to the presence bar.
+ * A surface the user brought out while the text was delivered (the dashboard from the tray) stays.
+ */
 async function endAfterDelivery(): Promise<void> {
-  if (store().surface === 'processing') {
+  const { surface } = store();
+  if (surface === 'processing') {
     await closeCommandHud();
     return;
   }
   store().setRun(null);
+  if (surface !== 'result') return;
   store().setSurface('idle');
   await hideWindow();
 }
@@ -276,9 +281,12 @@ export async function closeCommandHud(): Promise<void> {
   try {
     setCommandHudClosing(true);
     await sleep(HUD_FADE_OUT_MS);
-    await hideWindow();
+    // Another surface the user brought out while the pill faded stays.
+    if (store().surface === 'processing') {
+      await hideWindow();
+      setSurface('idle');
+    }
     setRun(null);
-    setSurface('idle');
     setCommandHudClosing(false);
     setCommandHudReady(false);
   } finally {
