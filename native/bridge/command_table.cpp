@@ -104,7 +104,7 @@ bool isAbsent(const QJsonValue& value) {
 // A record's members: the required ones present and of their type, the optional ones of their type
 // or null. The checked record holds every member it names, absent ones as null.
 std::optional<QString> checkRecord(const QString& record, const QJsonObject& value, QJsonObject& out) {
-    for (const ArgSpec& member : table().records.value(record)) {
+    for (const ArgSpec& member : recordMembers(record)) {
         const QJsonValue given = value.value(member.name);
         if (isAbsent(given)) {
             if (member.required) return QStringLiteral("`%1` must be %2").arg(member.name, typeName(member.type));
@@ -149,6 +149,10 @@ const EventSpec* findEvent(const QString& name) {
 
 QStringList enumValues(const QString& name) {
     return table().enums.value(name);
+}
+
+std::vector<ArgSpec> recordMembers(const QString& record) {
+    return table().records.value(record);
 }
 
 std::variant<CheckedArgs, QString> checkArguments(const CommandSpec& spec, const QJsonObject& args) {

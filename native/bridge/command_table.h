@@ -38,6 +38,8 @@ const std::vector<EventSpec>& eventTable();
 const EventSpec* findEvent(const QString& name);
 // The values of one of the table's enums, in table order; empty for an unknown name.
 QStringList enumValues(const QString& name);
+// The members of a record type that arguments use; empty for another name.
+std::vector<ArgSpec> recordMembers(const QString& record);
 
 // Arguments after checking: each read argument in its JSON form (a record with every member it
 // names, absent optional members as null); optional arguments that were absent or null are

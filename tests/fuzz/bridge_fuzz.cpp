@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include "bridge/command_bridge.h"
 #include "bridge/command_table.h"
@@ -21,21 +20,33 @@ using namespace parlex::bridge;
     std::abort();
 }
 
-bool isStringOrNull(const QJsonValue& value) { return value.isString() || value.isNull(); }
-
-bool hasPromisedType(const QJsonValue& value, ArgType type) {
+bool isPromisedValue(const QJsonValue& value, ArgType type) {
     switch (type) {
     case ArgType::String: return value.isString();
     case ArgType::Boolean: return value.isBool();
     case ArgType::Number: return value.isDouble();
-    case ArgType::DictationHudState: {
-        if (!value.isObject()) return false;
-        const QJsonObject state = value.toObject();
-        return state.size() == 4 && state.value("active").isBool() && state.value("level").isDouble() &&
-               isStringOrNull(state.value("stage")) && isStringOrNull(state.value("error"));
-    }
+    case ArgType::Json: return !value.isUndefined();
+    case ArgType::Record: return value.isObject();
     }
     return false;
+}
+
+// A record as its table row describes it: every member it names and nothing else, each of its
+// type or, when optional, null.
+bool isPromisedRecord(const QJsonValue& value, const QString& record) {
+    if (!value.isObject()) return false;
+    const QJsonObject object = value.toObject();
+    const std::vector<ArgSpec> members = recordMembers(record);
+    if (static_cast<std::size_t>(object.size()) != members.size()) return false;
+    for (const ArgSpec& member : members) {
+        const QJsonValue given = object.value(member.name);
+        if (!isPromisedValue(given, member.type) && (member.required || !given.isNull())) return false;
+    }
+    return true;
+}
+
+bool hasPromisedType(const QJsonValue& value, const ArgSpec& arg) {
+    return arg.type == ArgType::Record ? isPromisedRecord(value, arg.record) : isPromisedValue(value, arg.type);
 }
 
 // What a handler may rely on: every required argument present, nothing but table arguments, each of
@@ -43,27 +54,27 @@ bool hasPromisedType(const QJsonValue& value, ArgType type) {
 void checkHandlerArguments(const CommandSpec& spec, const CheckedArgs& args) {
     qsizetype known = 0;
     for (const ArgSpec& arg : spec.args) {
-        const QJsonValue value = args.value(QLatin1String(arg.name));
+        const QJsonValue value = args.value(arg.name);
         if (value.isUndefined()) {
             if (arg.required) fail("a handler ran without a required argument");
             continue;
         }
         ++known;
-        if (!hasPromisedType(value, arg.type)) fail("a handler got an argument of another type");
+        if (!hasPromisedType(value, arg)) fail("a handler got an argument of another type");
     }
     if (known != args.size()) fail("a handler got an argument its table row does not name");
 }
 
 // Every command has a handler that checks its arguments, except one, which stands for a command whose
 // handler is not registered yet.
-constexpr std::string_view kWithoutHandler = "present_presence_bar";
+const QString kWithoutHandler = QStringLiteral("present_presence_bar");
 
 const CommandBridge& bridge() {
     static const CommandBridge instance = [] {
         CommandBridge made;
         for (const CommandSpec& spec : commandTable()) {
             if (spec.name == kWithoutHandler) continue;
-            made.handle(spec.name, [&spec](const CheckedArgs& args) {
+            made.handle(spec.name.toLatin1().constData(), [&spec](const CheckedArgs& args) {
                 checkHandlerArguments(spec, args);
                 return Outcome::result(QJsonDocument(args).toJson(QJsonDocument::Compact));
             });
@@ -78,9 +89,11 @@ void checkEnvelope(const QByteArray& answer) {
     const QJsonDocument document = QJsonDocument::fromJson(answer, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) fail("the answer is not a JSON object");
     const QJsonObject envelope = document.object();
-    if (envelope.size() != 1) fail("the answer has other members than one of ok and error");
-    if (envelope.contains("error") && !envelope.value("error").isString()) fail("the error is not a text");
-    if (!envelope.contains("error") && !envelope.contains("ok")) fail("the answer holds neither ok nor error");
+    if (envelope.contains("ok")) {
+        if (envelope.size() != 1) fail("a result has other members than ok");
+    } else if (envelope.size() != 2 || !envelope.value("error").isString() || !envelope.value("code").isString()) {
+        fail("an error is not a text with a code");
+    }
 }
 
 }  // namespace
@@ -90,6 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qsizetype newline = input.indexOf('\n');
     const QString name = QString::fromUtf8(newline < 0 ? input : input.left(newline));
     const QByteArray args = newline < 0 ? QByteArray() : input.mid(newline + 1);
-    checkEnvelope(bridge().call(name, args));
+    bool answered = false;
+    bridge().call(QStringLiteral("main"), name, args, [&](const QByteArray& answer) {
+        if (answered) fail("a call was answered twice");
+        answered = true;
+        checkEnvelope(answer);
+    });
+    if (!answered) fail("a call was not answered");
     return 0;
 }
