@@ -142,6 +142,10 @@ void showAndFocus(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+    // The keyboard focus goes into the page itself: a native window made anew when it was shown
+    // (the toolkit does so after its flags changed while it was hidden) comes up with no focus
+    // widget, and the page would not hear the keys the window gets.
+    window->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace parlex::windows
