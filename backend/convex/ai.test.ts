@@ -1,11 +1,13 @@
 /// <reference types="vite/client" />
 import { convexTest } from 'convex-test';
+import { readFileSync } from 'node:fs';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi } from 'vitest';
 import { api } from './_generated/api';
-import { DEFAULT_BASE_URL, providerSettings, withoutSecrets } from './provider';
+import { providerSettings, withoutSecrets } from './provider';
 import { startFakeOpenAi } from '../../tests/fixtures/fake-openai/server.mjs';
 
 const modules = import.meta.glob('./**/*.*s');
+const defaults = JSON.parse(readFileSync(new URL('../../tests/fixtures/backend-defaults.json', import.meta.url), 'utf8'));
 const KEY = 'sk-test-4f9a8b7c6d5e';
 
 type FakeRequest = {
@@ -152,7 +154,8 @@ describe('service failures come back as readable errors without the key', () => 
 
 describe('settings', () => {
   test.each([
-    [{}, { baseUrl: DEFAULT_BASE_URL, apiKey: '', transcribeModel: 'whisper-1', chatModel: 'gpt-4o-mini', timeoutMs: 110_000 }],
+    // The defaults parlex-backend has too: both suites check them against one table.
+    [{}, { baseUrl: defaults.baseUrl, apiKey: '', transcribeModel: defaults.transcribeModel, chatModel: defaults.chatModel, timeoutMs: defaults.timeoutSeconds * 1000 }],
     [
       { OPENAI_BASE_URL: ' http://localhost:8080/v1/ ', OPENAI_API_KEY: ' k ', PARLEX_CHAT_MODEL: 'llama', PARLEX_UPSTREAM_TIMEOUT: '30' },
       { baseUrl: 'http://localhost:8080/v1', apiKey: 'k', transcribeModel: 'whisper-1', chatModel: 'llama', timeoutMs: 30_000 },

@@ -31,7 +31,7 @@ QStringList backendOrigins(const QString& url) {
 QString contentSecurityPolicy(const QString& backendUrl) {
     const QStringList directives = {
         QStringLiteral("default-src 'self'"),
-        QStringLiteral("img-src 'self' asset: http://asset.localhost https://asset.localhost data: blob:"),
+        QStringLiteral("img-src 'self' data: blob:"),
         QStringLiteral("style-src 'self' 'unsafe-inline'"),
         QStringLiteral("connect-src 'self' ") + backendOrigins(backendUrl).join(QLatin1Char(' ')),
         QStringLiteral("media-src 'self' blob: mediastream:"),

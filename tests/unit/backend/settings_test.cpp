@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "backend/settings.h"
 
 using namespace parlex::backend;
@@ -55,15 +59,19 @@ TEST(Settings, EnvironmentNamesAndEmptyVariables) {
     EXPECT_EQ(values, (SettingValues{{"api_key", "sk-env"}, {"chat_model", "m"}, {"transcribe_model", "t"}, {"upstream_timeout", "9"}}));
 }
 
+// The hosted functions have the same defaults: both suites read them from one table.
 TEST(Settings, DefaultsAreThePublicServiceOnLoopback) {
+    QFile table(QStringLiteral(PARLEX_SOURCE_DIR "/tests/fixtures/backend-defaults.json"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QJsonObject defaults = QJsonDocument::fromJson(table.readAll()).object();
     const Settings settings = resolved({});
-    EXPECT_EQ(settings.baseUrl, "https://api.openai.com/v1");
+    EXPECT_EQ(settings.baseUrl, defaults.value("baseUrl").toString());
     EXPECT_EQ(settings.apiKey, "");
-    EXPECT_EQ(settings.transcribeModel, "whisper-1");
-    EXPECT_EQ(settings.chatModel, "gpt-4o-mini");
+    EXPECT_EQ(settings.transcribeModel, defaults.value("transcribeModel").toString());
+    EXPECT_EQ(settings.chatModel, defaults.value("chatModel").toString());
     EXPECT_EQ(settings.listen.host, QHostAddress(QHostAddress::LocalHost));
     EXPECT_EQ(settings.listen.port, 3210);
-    EXPECT_EQ(settings.timeoutSeconds, 110);
+    EXPECT_EQ(settings.timeoutSeconds, defaults.value("timeoutSeconds").toDouble());
 }
 
 TEST(Settings, EnvironmentWinsOverTheFileAndTheCommandLineOverBoth) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "host/app_config.h"
 #include "shell/accelerator.h"
 #include "shell/origin_guard.h"
@@ -26,7 +31,7 @@ TEST(BarPlacement, CentresEighteenAboveTheWorkAreaBottom) {
 
 TEST(SecurityPolicy, DirectivesInOrderWithTheBackendOrigins) {
     EXPECT_EQ(host::contentSecurityPolicy(""),
-              "default-src 'self'; img-src 'self' asset: http://asset.localhost https://asset.localhost data: blob:; "
+              "default-src 'self'; img-src 'self' data: blob:; "
               "style-src 'self' 'unsafe-inline'; connect-src 'self' https://*.convex.cloud wss://*.convex.cloud; "
               "media-src 'self' blob: mediastream:");
     EXPECT_TRUE(host::contentSecurityPolicy("https://happy-otter-123.convex.cloud/")
@@ -45,6 +50,42 @@ TEST(OriginGuard, AllowsOnlyTheAppAndTheBackend) {
     EXPECT_FALSE(shell::isAllowedRequest(QUrl("file:///etc/passwd"), backend));
     EXPECT_TRUE(shell::isAllowedRequest(QUrl("https://a.convex.cloud/api"), QUrl()));
     EXPECT_FALSE(shell::isAllowedRequest(QUrl("http://a.convex.cloud/api"), QUrl()));
+}
+
+namespace {
+
+// The one spelling of a chord's keys the pages compare bindings by: modifiers in the order super,
+// ctrl, alt, shift, then the key in lower case.
+std::string spelling(const os::KeyChord& chord) {
+    static const char* const kNamed[] = {"", "space", "enter", "tab", "escape", "backspace", "delete", "insert",
+                                         "home", "end", "pageup", "pagedown", "up", "down", "left", "right"};
+    std::string out;
+    for (const auto& [modifier, name] : {std::pair{os::Modifier::Super, "super"}, {os::Modifier::Control, "ctrl"},
+                                         {os::Modifier::Alt, "alt"}, {os::Modifier::Shift, "shift"}}) {
+        if (os::has(chord.modifiers, modifier)) out += std::string(name) + "+";
+    }
+    const auto named = static_cast<int>(chord.key.named);
+    if (chord.key.named == os::NamedKey::None) {
+        QString character = QString::fromUcs4(&chord.key.character, 1);
+        return out + character.toStdString();
+    }
+    if (named >= static_cast<int>(os::NamedKey::F1)) return out + "f" + std::to_string(named - static_cast<int>(os::NamedKey::F1) + 1);
+    return out + kNamed[named];
+}
+
+}  // namespace
+
+// The pages tell bindings apart by their own reading of an accelerator; the host grabs by its parse.
+// Both read the same table of accelerators and the keys they name.
+TEST(Accelerators, NameTheKeysThePagesSeeInThem) {
+    QFile table(QStringLiteral(PARLEX_SOURCE_DIR "/tests/fixtures/accelerators.json"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    for (const QJsonValue& row : QJsonDocument::fromJson(table.readAll()).object().value("same").toArray()) {
+        const QString accelerator = row.toArray().at(0).toString();
+        const auto parsed = shell::parseAccelerator(accelerator);
+        ASSERT_TRUE(std::holds_alternative<os::KeyChord>(parsed)) << accelerator.toStdString();
+        EXPECT_EQ(spelling(std::get<os::KeyChord>(parsed)), row.toArray().at(1).toString().toStdString()) << accelerator.toStdString();
+    }
 }
 
 TEST(Accelerators, ParseModifiersAndKeys) {

@@ -1,4 +1,8 @@
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import {
+  acceleratorIdentity,
   acceleratorKeys,
   formatAccelerator,
   isFnAccelerator,
@@ -63,4 +67,13 @@ describe('the same combination, whatever the spelling', () => {
   ])('%j and %j: %s', (a, b, same) => {
     expect(sameAccelerator(a, b)).toBe(same);
   });
+});
+
+// The host grabs by its own parse of an accelerator: both read the same table of accelerators and the
+// keys they name.
+const tablePath = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..', 'tests', 'fixtures', 'accelerators.json');
+const table = JSON.parse(readFileSync(tablePath, 'utf8'));
+
+test.each(table.same as [string, string][])('%j names the keys %j, as the host reads it', (accelerator, keys) => {
+  expect(acceleratorIdentity(accelerator)).toBe(keys);
 });
