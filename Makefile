@@ -87,10 +87,12 @@ test-web:
 test-functions:
 	cd backend && npm test
 
-# The window shape tests get a desktop of their own, untouched by the other suites' applications.
+# The window shape tests get a desktop of their own, untouched by the other suites' applications;
+# the GNOME Wayland suites run on GNOME's compositor.
 test-e2e:
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm run test:windows'
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm test'
+	scripts/test-session run --wayland gnome --size 1920x1080 -- bash -c 'cd tests/e2e && npm run test:gnome'
 
 # Medians over BENCH_RUNS runs with their spread; benchmarks print, they never fail on a slow machine.
 BENCH_RUNS ?= 5
