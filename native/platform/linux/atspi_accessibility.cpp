@@ -8,66 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "atspi_support.h"
 #include "os/utf8.h"
 
 namespace parlex::os {
 
 namespace {
 
-constexpr int kCallTimeoutMs = 2000;
+using namespace atspi;
+
 // Bounds of the walk for the focused object in applications without a collection interface.
 constexpr int kMaxWalkDepth = 64;
 constexpr int kMaxWalkNodes = 4000;
-
-// Each libatspi call takes a GError out-parameter; a failed call counts as "no answer".
-class Error {
-public:
-    ~Error() {
-        if (error_) g_error_free(error_);
-    }
-    GError** operator&() { return &error_; }
-    explicit operator bool() const { return error_ != nullptr; }
-
-private:
-    GError* error_ = nullptr;
-};
-
-template <typename T>
-class Ref {
-public:
-    Ref() = default;
-    explicit Ref(T* object) : object_(object) {}
-    Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-    Ref& operator=(Ref&& other) noexcept {
-        std::swap(object_, other.object_);
-        return *this;
-    }
-    ~Ref() {
-        if (object_) g_object_unref(object_);
-    }
-    T* get() const { return object_; }
-    explicit operator bool() const { return object_ != nullptr; }
-
-private:
-    T* object_ = nullptr;
-};
-
-bool hasState(AtspiAccessible* object, AtspiStateType state) {
-    Ref<AtspiStateSet> states(atspi_accessible_get_state_set(object));
-    return states && atspi_state_set_contains(states.get(), state);
-}
-
-Ref<AtspiAccessible> childAt(AtspiAccessible* object, int index) {
-    Error error;
-    Ref<AtspiAccessible> child(atspi_accessible_get_child_at_index(object, index, &error));
-    return error ? Ref<AtspiAccessible>() : std::move(child);
-}
-
-int childCount(AtspiAccessible* object) {
-    Error error;
-    const int count = atspi_accessible_get_child_count(object, &error);
-    return error ? 0 : count;
-}
 
 // The focused object as the window's collection interface finds it; nullopt when the application
 // offers no collection interface or the query fails (an answer of "none" is an empty Ref).
@@ -144,6 +96,7 @@ Focused focusedObjectOf(int pid) {
     for (int a = 0; a < applications; ++a) {
         Ref<AtspiAccessible> application = childAt(desktop.get(), a);
         if (!application) continue;
+        serveOnThisThread(application.get());
         Error error;
         const guint applicationPid = atspi_accessible_get_process_id(application.get(), &error);
         if (error || static_cast<int>(applicationPid) != pid) continue;
@@ -251,21 +204,12 @@ private:
     LengthUnit lengthUnit_;
 };
 
-bool initialiseAtspi() {
-    static const bool initialised = [] {
-        if (atspi_init() > 1) return false;
-        atspi_set_timeout(kCallTimeoutMs, -1);
-        return true;
-    }();
-    return initialised;
-}
-
 }  // namespace
 
 AtspiAccessibility::AtspiAccessibility(Desktop& desktop) : desktop_(desktop), available_(initialiseAtspi()) {}
 
 std::unique_ptr<TextField> AtspiAccessibility::focusedTextField() {
-    if (!available_) return nullptr;
+    if (!available_ || !initialiseAtspi()) return nullptr;
     const auto window = desktop_.activeWindow();
     if (!window || window->pid <= 0) return nullptr;
     Focused focused = focusedObjectOf(window->pid);
