@@ -277,8 +277,11 @@ export class Parlex {
   call(name, args = {}, page = this.main) {
     return page.evaluate(
       async (name, args) => {
-        const host = await window.__parlexHost;
-        return new Promise((resolve) => host.invoke(name, JSON.stringify(args), (a) => resolve(JSON.parse(a))));
+        try {
+          return { ok: await window.__parlexClient.call(name, args) };
+        } catch (error) {
+          return { error: error.message, code: error.code };
+        }
       },
       name,
       args,
