@@ -30,6 +30,12 @@ export function accessibleFocus() {
 /** Inserts `text` at the focused field's caret through the accessibility bus, as another program could. */
 export const accessibleInsert = (text) => python('atspi_tool.py', ['insert', text]);
 
+/** Selects characters `start` to `end` of the focused field, as the user would. */
+export const accessibleSelect = (start, end) => python('atspi_tool.py', ['select', String(start), String(end)]);
+
+/** Puts the focused field's caret at `offset`. */
+export const accessibleCaret = (offset) => python('atspi_tool.py', ['caret', String(offset)]);
+
 /** Whether the remote-desktop portal's stand-in backend grants the next consents. */
 export function answerRemoteDesktopConsent(grant) {
   writeFileSync(join(process.env.PARLEX_SESSION_DIR, 'remote-desktop-consent'), grant ? 'grant' : 'refuse');
