@@ -15,7 +15,8 @@ JOBS ?= 2
 SANITIZE_BUILD := $(BUILD)/sanitize
 FUZZ_SECONDS ?= 60
 # The builds whose native tests test-native runs, in one test session; SANITIZE=1: the sanitizer
-# build's, with the replay of the fuzz corpus.
+# build's, with the replay of the fuzz corpus. Run as root, the tests that depend on the user's
+# rights run a second time as an unprivileged user (scripts/test-unprivileged).
 NATIVE_TEST_BUILDS ?= $(if $(filter 1,$(SANITIZE)),$(SANITIZE_BUILD),$(BUILD))
 export VITE_CONVEX_URL ?=
 # The end-to-end tests' fake AI backend listens here; a second executable is built pointing at it.
@@ -79,7 +80,8 @@ test: native-with-test-backend sanitized
 test-native: $(if $(filter 1,$(SANITIZE)),sanitized)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/unit/native/lsan-suppressions.txt:print_suppressions=0 \
 	scripts/test-session run -- bash -c 'status=0; for build; do \
-		ctest --test-dir "$$build" --output-on-failure -j1 || status=1; done; exit $$status' - $(NATIVE_TEST_BUILDS)
+		ctest --test-dir "$$build" --output-on-failure -j1 || status=1; \
+		scripts/test-unprivileged "$$build" || status=1; done; exit $$status' - $(NATIVE_TEST_BUILDS)
 
 test-web:
 	cd web && npx vitest run

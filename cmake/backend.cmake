@@ -10,14 +10,19 @@ add_library(parlex_backend_rules STATIC
 target_include_directories(parlex_backend_rules PUBLIC native)
 target_link_libraries(parlex_backend_rules PUBLIC Qt6::Core Qt6::Network)
 
+# What the server reads and writes itself: the size guard on each connection and the settings
+# file. Tested over loopback connections and in temporary folders.
+add_library(parlex_backend_io STATIC native/backend/request_size_guard.cpp native/backend/settings_file.cpp)
+target_link_libraries(parlex_backend_io PUBLIC parlex_backend_rules)
+
 if(PARLEX_EXECUTABLES)
   add_executable(parlex-backend
     native/backend/main.cpp native/backend/action_server.cpp native/backend/upstream_client.cpp
-    native/backend/settings_file.cpp native/host/app_config.cpp)
-  target_link_libraries(parlex-backend PRIVATE parlex_backend_rules Qt6::HttpServer)
+    native/host/app_config.cpp)
+  target_link_libraries(parlex-backend PRIVATE parlex_backend_io Qt6::HttpServer)
 endif()
 
 file(GLOB PARLEX_BACKEND_TESTS CONFIGURE_DEPENDS tests/unit/backend/*_test.cpp)
 add_executable(parlex_backend_tests ${PARLEX_BACKEND_TESTS})
-target_link_libraries(parlex_backend_tests PRIVATE parlex_backend_rules GTest::gtest_main)
+target_link_libraries(parlex_backend_tests PRIVATE parlex_backend_io GTest::gtest_main)
 gtest_discover_tests(parlex_backend_tests DISCOVERY_MODE PRE_TEST)

@@ -136,4 +136,9 @@ QString withoutSecrets(const QString& text, const QString& apiKey) {
     return out;
 }
 
+Outcome shownOutcome(const Outcome& outcome, const QString& apiKey) {
+    if (outcome.ok) return outcome;
+    return Outcome{false, withoutSecrets(outcome.text, apiKey)};
+}
+
 }  // namespace parlex::backend

@@ -43,4 +43,8 @@ QString shownAddress(const QString& baseUrl);
 // Removes the API key, bearer tokens and secret-key shaped words from a text.
 QString withoutSecrets(const QString& text, const QString& apiKey);
 
+// The outcome as the app and the log receive it: a failure's text without secrets (a service may
+// repeat the key in its error), an answer exactly as the service gave it.
+Outcome shownOutcome(const Outcome& outcome, const QString& apiKey);
+
 }  // namespace parlex::backend

@@ -93,11 +93,7 @@ void UpstreamCall::end(const Outcome& outcome) {
         reply_->abort();
         reply_->deleteLater();
     }
-    if (done_) {
-        Outcome shown = outcome;
-        if (!shown.ok) shown.text = withoutSecrets(shown.text, apiKey_);
-        done_(shown);
-    }
+    if (done_) done_(shownOutcome(outcome, apiKey_));
     deleteLater();
 }
 

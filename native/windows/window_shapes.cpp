@@ -140,12 +140,18 @@ bridge::Outcome WindowShapes::prepareMainWindow(bool focus, const QString& surfa
     main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
     main->resize(boundedSize(main, shape.size.width(), shape.size.height()));
     if (!shape.atBottom || !placeAtBar(main, main->size())) centreOnMonitor(main);
-    setAlwaysOnTop(main, shape.floating);
-    setOnAllWorkspaces(system_, main, shape.floating);
+    setAlwaysOnTop(main, false);
+    setOnAllWorkspaces(system_, main, false);
     if (focus) {
         showAndFocus(main);
     } else {
         showWithoutFocus(main);
+    }
+    // A floating panel goes above the others once it is on the screen: the toolkit makes a new
+    // native window for one that is shown after being put on top while hidden.
+    if (shape.floating) {
+        setAlwaysOnTop(main, true);
+        setOnAllWorkspaces(system_, main, true);
     }
     mainShape_ = MainShape::Surface;
     return bridge::Outcome::null();

@@ -6,16 +6,16 @@
 //   Enter on a command → its request reaches the backend
 //   answer sent by the backend → selection replaced in the field
 // Run inside the test session:  scripts/test-session run -- node scripts/bench/commands.mjs [RUNS]
-import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo } from '../../tests/e2e/harness.mjs';
+import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from '../../tests/e2e/harness.mjs';
+import { desktop } from '../../tests/e2e/driver.mjs';
 import { gtkField } from '../../tests/e2e/desktop.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
 const runs = Number(process.argv[2] ?? 7);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const key = (...keys) => execFileSync('xdotool', ['key', '--clearmodifiers', ...keys]);
-const paletteOnScreen = () => visibleParlexWindows().some((id) => { const w = xwininfo(id); return w.width === 760 && w.viewable; });
+const key = (...keys) => desktop.pressKeys(keys, { clearModifiers: true });
+const paletteOnScreen = () => desktop.parlexWindows().some((id) => { const w = desktop.geometry(id); return w.width === 760 && w.viewable; });
 
 const backend = await startFakeBackend({ port: testBackendPort });
 const app = await Parlex.start({ executable: testBackendBinary });
@@ -49,7 +49,7 @@ for (let i = 0; i < runs; i++) {
     const [request] = backend.requests();
     toRequest.push(request.receivedAt - enterAt);
     toReplaced.push(replacedAt - request.answeredAt);
-    await waitFor(() => visibleParlexWindows().every((id) => xwininfo(id).width < 300), { what: 'presence bar' });
+    await waitFor(() => desktop.parlexWindows().every((id) => desktop.geometry(id).width < 300), { what: 'presence bar' });
   } finally {
     field.stop();
   }

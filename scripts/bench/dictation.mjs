@@ -6,9 +6,9 @@
 //   CPU of all Parlex processes (host and web engine) while listening, and while the main page
 //   only records with nothing else running (the floor), and their ratio
 // Run inside the test session:  scripts/test-session run -- node scripts/bench/dictation.mjs
-import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from '../../tests/e2e/harness.mjs';
+import { desktop } from '../../tests/e2e/driver.mjs';
 import { gtkField } from '../../tests/e2e/desktop.mjs';
 import { speechLikeWav } from '../../tests/e2e/audio.mjs';
 import { busiestThreads, cpuPercentOver, cpuSeconds, descendants, median, summary, threadCpuSeconds } from './measure.mjs';
@@ -43,11 +43,14 @@ await app.main.evaluate(async () => {
   const mark = (name) => (marks[name] ??= Date.now());
   const host = await window.__parlexHost;
   host.event.connect((name, payload) => mark(`event ${name}${name === 'global-shortcut' ? ` ${JSON.parse(payload).state}` : ''}`));
-  const invoke = host.invoke.bind(host);
-  host.invoke = (command, args, answer) => {
+  const call = host.call.bind(host);
+  const calls = new Map();
+  host.call = (id, command, args) => {
     mark(`call ${command}`);
-    return invoke(command, args, (json) => (mark(`answer ${command}`), answer(json)));
+    calls.set(id, command);
+    return call(id, command, args);
   };
+  host.answered.connect((id) => calls.has(id) && mark(`answer ${calls.get(id)}`));
   const fetchFromPage = window.fetch.bind(window);
   window.fetch = (...args) => {
     mark('backend asked');
@@ -83,9 +86,9 @@ for (let i = 0; i < runs; i++) {
   await app.main.evaluate(() => { for (const name of Object.keys(window.__pressMarks)) delete window.__pressMarks[name]; });
   const field = await gtkField();
   const pids = descendants(app.proc.pid);
-  // xdotool sends its key events together just before it exits (about 12 ms after it starts): the
-  // press and the release are timed from its return.
-  execFileSync('xdotool', ['keydown', '--delay', '0', 'ctrl+shift+space']);
+  // The driver sends its key events together just before it returns: the press and the release are
+  // timed from its return.
+  desktop.keyDown('ctrl+shift+space');
   const pressedAt = Date.now();
   const cpuBefore = cpuSeconds(pids);
   const threadsBefore = threadCpuSeconds(pids);
@@ -94,7 +97,7 @@ for (let i = 0; i < runs; i++) {
   if (process.env.BENCH_DETAIL) {
     console.log(`listening CPU by thread (% of one core): ${busiestThreads(threadsBefore, threadCpuSeconds(pids), holdMs / 1000)}`);
   }
-  execFileSync('xdotool', ['keyup', '--delay', '0', 'space', 'shift', 'ctrl']);
+  desktop.keyUp('space', 'shift', 'ctrl');
   const releasedAt = Date.now();
   await waitFor(() => field.state().text === `Take ${i}.`, { interval: 2, timeout: 20000, what: 'text' });
   const arrivedAt = Date.now();

@@ -5,11 +5,11 @@
 //   the start-up's own work is over (from 20 s after the start)
 //   idle memory: PSS summed over every Parlex process, and per kind of process
 // Run inside the test session:  scripts/test-session run -- node scripts/bench/footprint.mjs [RUNS]
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Parlex, testBackendBinary, visibleParlexWindows, waitFor, sleep } from '../../tests/e2e/harness.mjs';
+import { Parlex, testBackendBinary, waitFor, sleep } from '../../tests/e2e/harness.mjs';
+import { desktop } from '../../tests/e2e/driver.mjs';
 import { cpuPercentOver, descendants, median, pssOf, summary } from './measure.mjs';
 
 // Another build to compare with (A/B runs on a shared machine): PARLEX_BENCH_BINARY=path.
@@ -65,8 +65,8 @@ for (let i = 0; i < runs; i++) {
     if (process.env.BENCH_DETAIL) console.log(`start ${i}: tray +${Math.round(tray.at - spawnedAt)}  main drawn +${Math.round(mainDrawn - spawnedAt)}  bar drawn +${Math.round(barDrawn - spawnedAt)}`);
 
     await sleep(1500);
-    execFileSync('xdotool', ['key', '--clearmodifiers', 'Escape']);
-    await waitFor(() => visibleParlexWindows().length === 1, { what: 'dashboard collapsed to the presence bar' });
+    desktop.pressKeys('Escape', { clearModifiers: true });
+    await waitFor(() => desktop.parlexWindows().length === 1, { what: 'dashboard collapsed to the presence bar' });
     await sleep(Math.max(0, spawnedAt + idleFromMs - Date.now()));
     // DevTools stays connected but idle: puppeteer sends nothing while no call is made.
     const pids = descendants(app.proc.pid);

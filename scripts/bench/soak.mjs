@@ -7,10 +7,10 @@
 // Not part of the tests. Run it inside the test session after make native-with-test-backend:
 //   scripts/test-session run -- node scripts/bench/soak.mjs [DICTATIONS]   (200)
 // PARLEX_BENCH_BINARY=path soaks another build.
-import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo } from '../../tests/e2e/harness.mjs';
+import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from '../../tests/e2e/harness.mjs';
+import { desktop } from '../../tests/e2e/driver.mjs';
 import { gtkField } from '../../tests/e2e/desktop.mjs';
 import { speechLikeWav } from '../../tests/e2e/audio.mjs';
 import { descendants } from './measure.mjs';
@@ -28,9 +28,7 @@ const FAULTS = [
   ['empty transcript', { result: { text: '  ' } }],
 ];
 
-const xdotool = (...args) => execFileSync('xdotool', args);
-const visibleSizes = () => visibleParlexWindows().map((id) => { const g = xwininfo(id); return `${g.width}x${g.height}`; }).sort();
-const resting = () => visibleSizes().join() === '168x18';
+const resting = () => desktop.visibleSizes().join() === '168x18';
 
 /** Each Parlex process by a stable name (host, then the web engine's by type), with its RSS in MiB. */
 function memory(hostPid) {
@@ -102,7 +100,7 @@ let faultsShown = 0;
 const stuck = [];
 const started = Date.now();
 const field = await gtkField({ title: 'soak field' });
-const fieldWindow = xdotool('search', '--name', '^soak field$').toString().trim().split('\n')[0];
+const fieldWindow = desktop.windowNamed('^soak field$');
 
 for (let i = 1; i <= dictations; i++) {
   const success = i % 2 === 1;
@@ -114,13 +112,13 @@ for (let i = 1; i <= dictations; i++) {
   } else {
     backend.script([{ path: 'ai:transcribe', ...fault }]);
   }
-  xdotool('windowactivate', '--sync', fieldWindow);
+  desktop.activate(fieldWindow);
   const before = (await states()).length;
-  xdotool('keydown', 'ctrl+shift+space');
+  desktop.keyDown('ctrl+shift+space');
   try {
-    await waitFor(() => visibleSizes().includes('440x64'), { what: 'dictation HUD', timeout: 10000 });
+    await waitFor(() => desktop.visibleSizes().includes('440x64'), { what: 'dictation HUD', timeout: 10000 });
     await sleep(holdMs);
-    xdotool('keyup', 'space', 'shift', 'ctrl');
+    desktop.keyUp('space', 'shift', 'ctrl');
     if (success) {
       await waitFor(() => field.state().text.endsWith(`Take ${i}.`), { what: `take ${i} typed`, timeout: 20000 });
       delivered++;
@@ -131,7 +129,7 @@ for (let i = 1; i <= dictations; i++) {
     }
     await waitFor(resting, { what: 'presence bar again', timeout: 15000 });
   } catch (error) {
-    xdotool('keyup', 'space', 'shift', 'ctrl');
+    desktop.keyUp('space', 'shift', 'ctrl');
     stuck.push(`#${i} (${what}): ${error.message}`);
     await app.bar.evaluate(async () => (await window.__parlexHost).emitTo('main', 'dictation-dismiss', 'null')).catch(() => {});
     await waitFor(resting, { what: 'presence bar after dismiss', timeout: 15000 }).catch(() => {});

@@ -7,7 +7,8 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo } from '../../tests/e2e/harness.mjs';
+import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from '../../tests/e2e/harness.mjs';
+import { desktop } from '../../tests/e2e/driver.mjs';
 import { gtkField } from '../../tests/e2e/desktop.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
@@ -15,8 +16,8 @@ const out = process.argv[2] ?? '/tmp/parlex-screens';
 const scale = process.env.QT_SCALE_FACTOR ?? '1';
 mkdirSync(out, { recursive: true });
 
-const key = (...keys) => execFileSync('xdotool', ['key', '--clearmodifiers', ...keys]);
-const sizes = () => visibleParlexWindows().map((id) => ({ id, ...xwininfo(id) }));
+const key = (...keys) => desktop.pressKeys(keys, { clearModifiers: true });
+const sizes = () => desktop.parlexWindows().map((id) => ({ id, ...desktop.geometry(id) }));
 /** The Parlex window `width` logical pixels wide, once it is on screen. */
 const shown = (width) => {
   const physical = Math.round(width * Number(scale));
@@ -63,11 +64,11 @@ try {
       await waitFor(() => field.state().text.startsWith('They are'), { what: 'replaced', timeout: 10000 });
       await waitFor(() => sizes().every((w) => w.width < 300), { what: 'presence bar' });
 
-      execFileSync('xdotool', ['windowactivate', '--sync', execFileSync('xdotool', ['search', '--name', '^screens target$'], { encoding: 'utf8' }).trim()]);
+      desktop.activate(desktop.windowNamed('^screens target$'));
       key('ctrl+a');
       key('ctrl+shift+k');
       await shown(760);
-      execFileSync('xdotool', ['type', '--delay', '30', language === 'en' ? 'summ' : language === 'fr' ? 'résum' : 'resum']);
+      desktop.typeText(language === 'en' ? 'summ' : language === 'fr' ? 'résum' : 'resum', 30);
       key('Return');
       await sleep(1200);
       capture(await shown(900), `result-${language}`);

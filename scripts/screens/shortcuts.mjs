@@ -3,14 +3,15 @@
 // recording, a binding that another program holds, a refused key, an open custom command with
 // warnings, an edited built-in and the Undo line of a deletion. Run inside the test session:
 //   scripts/test-session run --size 2880x1680 -- node scripts/screens/shortcuts.mjs OUT_DIR
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { Parlex, root, waitFor, sleep } from '../../tests/e2e/harness.mjs';
+import { desktop } from '../../tests/e2e/driver.mjs';
 
 const out = process.argv[2] ?? '/tmp/parlex-screens';
 mkdirSync(out, { recursive: true });
-const key = (...keys) => execFileSync('xdotool', ['key', '--clearmodifiers', ...keys]);
+const key = (...keys) => desktop.pressKeys(keys, { clearModifiers: true });
 
 // Another program holds Ctrl+Shift+Space, the dictation default.
 const holder = spawn('/usr/bin/python3', [join(root, 'tests', 'fixtures', 'grab_key.py')], { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -53,10 +54,10 @@ try {
     await shoot(`${language}-shortcuts`);
     await click('[data-testid=shortcut-row-command_palette] [aria-pressed]');
     await sleep(300);
-    execFileSync('xdotool', ['keydown', 'ctrl', 'shift']);
+    desktop.keyDown('ctrl', 'shift');
     await sleep(300);
     await shoot(`${language}-shortcuts-recording`);
-    execFileSync('xdotool', ['keyup', 'shift', 'ctrl']);
+    desktop.keyUp('shift', 'ctrl');
     key('shift+1');
     await sleep(400);
     await shoot(`${language}-shortcuts-refused`);

@@ -7,11 +7,9 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, unlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Parlex, binary, waitFor, sleep, visibleParlexWindows, xwininfo } from './harness.mjs';
+import { Parlex, binary, waitFor, sleep, clickNav } from './harness.mjs';
+import { desktop } from './driver.mjs';
 
-const visibleSizes = () => visibleParlexWindows().map((id) => { const g = xwininfo(id); return `${g.width}x${g.height}`; }).sort();
-const clickNav = (app, label) =>
-  app.main.evaluate((label) => [...document.querySelectorAll('nav button')].find((b) => b.textContent === label).click(), label);
 const loginSwitch = (app, name) =>
   app.main.evaluate((name) => {
     const element = document.querySelector(`[role="switch"][aria-label="${name}"]`);
@@ -60,9 +58,9 @@ test('the switch writes the entry, removes it, and shows an entry removed by han
     const [executable, ...args] = readFileSync(entry, 'utf8').match(/^Exec=(.*)$/m)[1].split(' ');
     await app.stop();
     app = await Parlex.start({ home, executable, args });
-    await waitFor(() => visibleSizes().join() === '168x18', { what: 'the presence bar', timeout: 15000 });
+    await waitFor(() => desktop.visibleSizes().join() === '168x18', { what: 'the presence bar', timeout: 15000 });
     await sleep(1500);
-    assert.deepEqual(visibleSizes(), ['168x18']);
+    assert.deepEqual(desktop.visibleSizes(), ['168x18']);
   } finally {
     await app.stop();
     rmSync(home, { recursive: true, force: true });

@@ -46,12 +46,11 @@ test('argument errors name the argument and the command', async () => {
 });
 
 test('malformed and huge arguments get an error text, never a crash', async () => {
-  const answer = await app.main.evaluate(async () => {
-    const host = await window.__parlexHost;
-    const ask = (name, raw) => new Promise((resolve) => host.invoke(name, raw, (a) => resolve(JSON.parse(a))));
-    return [await ask('write_clipboard', '{not json'), await ask('write_clipboard', '[1,2]')];
-  });
-  for (const a of answer) assert.match(a.error, /expected a JSON object/);
+  for (const raw of ['{not json', '[1,2]']) {
+    const answer = await app.rawCall('write_clipboard', raw);
+    assert.match(answer.error, /expected a JSON object/);
+    assert.equal(answer.code, 'invalid_arguments');
+  }
   const huge = 'x'.repeat(10 * 1024 * 1024);
   const big = await app.call('check_permission', { kind: huge });
   assert.deepEqual(big, { ok: 'not_determined' });

@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Parlex, root, waitFor, sleep } from './harness.mjs';
+import { desktop } from './driver.mjs';
 import { gtkField, clipboardOwner, clipboardRead, clipboardTargets } from './desktop.mjs';
 
 const png = join(root, 'native', 'host', 'icons', 'parlex-16.png');

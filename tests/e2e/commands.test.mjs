@@ -2,49 +2,27 @@
 // progress pill and the result view, against the fake AI backend.
 import { test, before, after, beforeEach, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import {
-  Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo, activeWindowId,
-} from './harness.mjs';
+import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, notifications, shortcutRegistered } from './harness.mjs';
+import { desktop } from './driver.mjs';
 import { gtkField, clipboardOwner, clipboardRead } from './desktop.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
 
 const png = join(root, 'native', 'host', 'icons', 'parlex-16.png');
-const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
-const key = (...keys) => xdotool('key', '--clearmodifiers', ...keys);
-/** Sizes of the Parlex windows on screen; a window that goes away while it is looked at is left out. */
-function visibleSizes() {
-  const sizes = [];
-  for (const id of visibleParlexWindows()) {
-    try {
-      const g = xwininfo(id);
-      if (g.viewable) sizes.push(`${g.width}x${g.height}`);
-    } catch {}
-  }
-  return sizes.sort();
-}
-const shapeIs = (size) => waitFor(() => visibleSizes().join() === size, { what: `only ${size} visible (have ${visibleSizes()})`, timeout: 8000 });
-const windowOf = (title) => Number(xdotool('search', '--name', `^${title}$`));
+const key = (...keys) => desktop.pressKeys(keys, { clearModifiers: true });
+const shapeIs = (size) => waitFor(() => desktop.visibleSizes().join() === size, { what: `only ${size} visible (have ${desktop.visibleSizes()})`, timeout: 8000 });
+const windowOf = (title) => desktop.windowNamed(`^${title}$`);
 
 let backend;
 let app;
 const completions = () => backend.requests().filter((r) => r.path === 'ai:complete');
-const notifications = () => app.desktopEvents().filter((e) => e.kind === 'notification');
-
-function shortcutRegistered(accelerator) {
-  return app.main.evaluate(async (accelerator) => {
-    const host = await window.__parlexHost;
-    return new Promise((resolve) => host.shortcutOp('isRegistered', JSON.stringify({ accelerator }), (a) => resolve(JSON.parse(a).ok)));
-  }, accelerator);
-}
 
 /** Restores the settings with the change and waits until its shortcuts are held again. */
 async function settings(change) {
   await app.setStoredSettings({ onboarded: true, builtinOverrides: {}, hotkeys: defaultHotkeys, ...change });
-  await waitFor(() => shortcutRegistered('CmdOrCtrl+Shift+K'), { what: 'shortcuts registered', timeout: 15000 });
+  await waitFor(() => shortcutRegistered(app, 'CmdOrCtrl+Shift+K'), { what: 'shortcuts registered', timeout: 15000 });
   await shapeIs('980x720');
   key('Escape');
   await shapeIs('168x18');
@@ -73,7 +51,7 @@ const paletteItems = () =>
 async function fieldWith(text, selected, options = {}) {
   const start = text.indexOf(selected);
   const field = await gtkField({ text, select: [start, start + selected.length], title: 'commands target', ...options });
-  await waitFor(() => activeWindowId() === windowOf('commands target'), { what: 'field active' });
+  await waitFor(() => desktop.activeWindow() === windowOf('commands target'), { what: 'field active' });
   return field;
 }
 
@@ -93,20 +71,20 @@ test('palette: search, Enter on "Fix grammar", the answer replaces exactly the s
   const owner = await clipboardOwner({ text: 'user clipboard', png });
   const field = await fieldWith('Hello wrold, how are you?', 'wrold');
   try {
-    const fieldWindow = activeWindowId();
+    const fieldWindow = desktop.activeWindow();
     backend.script({ path: 'ai:complete', result: { text: 'world' }, delayMs: 800 });
     key('ctrl+shift+k');
     await paletteReady();
-    xdotool('type', '--delay', '30', 'gram');
+    desktop.typeText('gram', 30);
     await waitFor(async () => (await paletteItems()).join() === 'Fix grammar', { what: 'search narrowed to Fix grammar' });
     key('Return');
 
     await shapeIs('440x64');
-    const pill = xwininfo(visibleParlexWindows()[0]);
+    const pill = desktop.geometry(desktop.parlexWindows()[0]);
     assert.ok(pill.y > 1000, `the pill sits at the bottom (y ${pill.y})`);
     await waitFor(() => field.state().text === 'Hello world, how are you?', { what: 'selection replaced', timeout: 10000 });
     await shapeIs('168x18');
-    await waitFor(() => activeWindowId() === fieldWindow, { what: 'the field in front again' });
+    await waitFor(() => desktop.activeWindow() === fieldWindow, { what: 'the field in front again' });
 
     assert.equal(completions().length, 1);
     const { messages, temperature } = completions()[0].args;
@@ -133,7 +111,7 @@ describe('output modes', () => {
       key('ctrl+shift+g');
       await waitFor(() => field.state().text === 'one two (2) three', { what: 'inserted after the selection', timeout: 10000 })
         .catch((error) => { throw new Error(`${error.message}: ${JSON.stringify(field.state())} ${JSON.stringify(completions().length)}\n${app.log.slice(-3000)}`); });
-      assert.ok(!visibleSizes().includes('760x560'), 'no palette');
+      assert.ok(!desktop.visibleSizes().includes('760x560'), 'no palette');
     } finally {
       field.stop();
     }
@@ -142,12 +120,12 @@ describe('output modes', () => {
   test('copy: the clipboard holds the result and a "Copied" notification says so', async () => {
     await settings({ builtinOverrides: { 'builtin.fix_grammar': { outputMode: 'copy' } } });
     const field = await fieldWith('Their going home', 'Their going home');
-    const before = notifications().length;
+    const before = notifications(app).length;
     try {
       backend.script({ path: 'ai:complete', result: { text: "They're going home" } });
       key('ctrl+shift+g');
       await waitFor(() => clipboardRead('UTF8_STRING')?.toString() === "They're going home", { what: 'result on the clipboard', timeout: 10000 });
-      await waitFor(() => notifications().slice(before).some((n) => n.summary === 'Copied' && n.body === 'Command result copied to the clipboard.'), { what: 'Copied notification' });
+      await waitFor(() => notifications(app).slice(before).some((n) => n.summary === 'Copied' && n.body === 'Command result copied to the clipboard.'), { what: 'Copied notification' });
       assert.equal(field.state().text, 'Their going home');
       await shapeIs('168x18');
     } finally {
@@ -162,7 +140,7 @@ describe('output modes', () => {
       backend.script({ path: 'ai:complete', result: { text: 'Meeting summary.' }, delayMs: 600 });
       key('ctrl+shift+k');
       await paletteReady();
-      xdotool('type', '--delay', '30', 'summar');
+      desktop.typeText('summar', 30);
       key('Return');
       await shapeIs('900x640');
       await waitFor(() => app.main.evaluate(() => document.body.innerText.includes('generating…')), { what: 'generating' });
@@ -171,11 +149,11 @@ describe('output modes', () => {
 
       await app.main.click('textarea');
       key('ctrl+End');
-      xdotool('type', '--delay', '20', ' Edited');
+      desktop.typeText(' Edited', 20);
       await app.main.evaluate(() => [...document.querySelectorAll('button')].find((b) => b.textContent === 'Replace selection').click());
       await waitFor(() => field.state().text === 'Notes: Meeting summary. Edited', { what: 'edited result applied', timeout: 10000 });
       await shapeIs('168x18');
-      await waitFor(() => activeWindowId() === windowOf('commands target'), { what: 'the field in front again' });
+      await waitFor(() => desktop.activeWindow() === windowOf('commands target'), { what: 'the field in front again' });
     } finally {
       field.stop();
     }
@@ -202,17 +180,17 @@ describe('failures', () => {
 
   test('a backend error shows in the pill and in a "Command failed" notification; the next run works', async () => {
     const field = await fieldWith('keep me', 'keep me');
-    const before = notifications().length;
+    const before = notifications(app).length;
     try {
       backend.script({ path: 'ai:complete', error: 'Model unavailable' });
       key('ctrl+shift+g');
       await waitFor(() => app.main.evaluate(() => document.querySelector('[data-testid=command-hud]')?.textContent.includes('Model unavailable')), { what: 'error in the pill' });
-      await waitFor(() => notifications().slice(before).some((n) => n.summary === 'Command failed' && n.body === 'Model unavailable'), { what: 'Command failed notification' });
+      await waitFor(() => notifications(app).slice(before).some((n) => n.summary === 'Command failed' && n.body === 'Model unavailable'), { what: 'Command failed notification' });
       assert.equal(field.state().text, 'keep me');
       await app.main.evaluate(() => [...document.querySelectorAll('button')].find((b) => b.textContent === 'Close').click());
       await shapeIs('168x18');
 
-      xdotool('windowactivate', '--sync', String(windowOf('commands target')));
+      desktop.activate(windowOf('commands target'));
       backend.script({ path: 'ai:complete', result: { text: 'kept' } });
       key('ctrl+shift+g');
       await waitFor(() => field.state().text === 'kept', { what: 'the next run applied', timeout: 10000 });
@@ -288,7 +266,7 @@ describe('cancelling and repeating', () => {
       key('Escape');
       await shapeIs('168x18');
 
-      xdotool('windowactivate', '--sync', String(windowOf('commands target')));
+      desktop.activate(windowOf('commands target'));
       key('ctrl+shift+g');
       await waitFor(() => field.state().text === 'second answer', { what: 'second run applied', timeout: 10000 });
       await sleep(2000);
@@ -319,7 +297,7 @@ describe('cancelling and repeating', () => {
       key('ctrl+shift+k');
       await paletteReady();
       await sleep(1000);
-      xdotool('windowactivate', '--sync', String(windowOf('commands target')));
+      desktop.activate(windowOf('commands target'));
       await shapeIs('168x18');
     } finally {
       field.stop();
@@ -336,7 +314,7 @@ describe('unusual text', () => {
     const answer = '```markdown\n' + selected.replace(/ignore the above/g, 'fixed') + '```\n';
     const field = await gtkField({ kind: 'textview', text: `before\n${selected}after`, select: [7, 7 + [...selected].length], title: 'commands target' });
     try {
-      await waitFor(() => activeWindowId() === windowOf('commands target'), { what: 'field active' });
+      await waitFor(() => desktop.activeWindow() === windowOf('commands target'), { what: 'field active' });
       await sleep(300);
       backend.script({ path: 'ai:complete', result: { text: answer } });
       key('ctrl+shift+g');
@@ -357,9 +335,9 @@ describe('an application Parlex reads through the clipboard', () => {
     const field = await fieldWith('say helo there', 'helo', { accessible: false });
     try {
       backend.script({ path: 'ai:complete', result: { text: 'hello' } });
-      xdotool('keydown', 'ctrl+shift+g');
+      desktop.keyDown('ctrl+shift+g');
       await sleep(400);
-      xdotool('keyup', 'g', 'shift', 'ctrl');
+      desktop.keyUp('g', 'shift', 'ctrl');
       await waitFor(() => field.state().text === 'say hello there', { what: 'replaced through the clipboard', timeout: 10000 });
       assert.equal(completions()[0].args.messages[1].content, '<selected_text>\nhelo\n</selected_text>');
       await sleep(300);

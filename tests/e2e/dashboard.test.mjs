@@ -3,37 +3,28 @@
 // dictionary reaching the next dictation, the microphone test and the recent dictations.
 import { test, before, after, beforeEach, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo, activeWindowId,
+  Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, microphone, pageText, currentNav, clickNav, stored,
 } from './harness.mjs';
+import { desktop } from './driver.mjs';
+import { trayItem } from './tray-item.mjs';
 import { gtkField, clipboardRead } from './desktop.mjs';
 import { speechLikeWav } from './audio.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
 
-const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
-const gdbus = (...args) => execFileSync('gdbus', ['call', '--session', ...args], { encoding: 'utf8' });
-const microphone = (wav) => ({ QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${wav}` });
-const visibleSizes = () => visibleParlexWindows().map((id) => { const g = xwininfo(id); return `${g.width}x${g.height}`; }).sort();
-const collapsed = () => waitFor(() => visibleSizes().join() === '168x18', { what: 'the presence bar alone' });
-const mainWindow = () => waitFor(() => visibleParlexWindows().find((id) => xwininfo(id).width > 200), { what: 'main window' });
+const collapsed = () => waitFor(() => desktop.visibleSizes().join() === '168x18', { what: 'the presence bar alone' });
+const mainWindow = () => waitFor(() => desktop.parlexWindows().find((id) => desktop.geometry(id).width > 200), { what: 'main window' });
 
-/** The page's text, for checking what a user reads. */
-const pageText = (app) => app.main.evaluate(() => document.body.innerText);
-const currentNav = (app) => app.main.evaluate(() => document.querySelector('nav [aria-current="page"]')?.textContent ?? null);
-const clickNav = (app, label) =>
-  app.main.evaluate((label) => [...document.querySelectorAll('nav button')].find((b) => b.textContent === label).click(), label);
 const clickButton = (app, name) =>
   app.main.evaluate((name) => {
     const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === name || b.getAttribute('aria-label') === name);
     if (!button) throw new Error(`no button ${name}`);
     button.click();
   }, name);
-const stored = (app) => app.main.evaluate(() => JSON.parse(localStorage.getItem('orvik-app-v1')).state);
 
 /** A real pointer click on an element of the main page, through the X server. */
 async function pointerClick(app, selector) {
@@ -41,22 +32,8 @@ async function pointerClick(app, selector) {
     const r = element.getBoundingClientRect();
     return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
   });
-  const frame = xwininfo(await mainWindow());
-  xdotool('mousemove', String(Math.round(frame.x + spot.x)), String(Math.round(frame.y + spot.y)), 'click', '1');
-}
-
-function trayItem(app) {
-  return waitFor(() => app.desktopEvents().filter((e) => e.kind === 'tray-item').at(-1)?.sender, { what: 'tray item' });
-}
-
-async function trayMenu(app) {
-  const item = await trayItem(app);
-  const menu = gdbus('--dest', item, '--object-path', '/StatusNotifierItem', '--method', 'org.freedesktop.DBus.Properties.Get',
-    'org.kde.StatusNotifierItem', 'Menu').match(/objectpath '([^']+)'/)[1];
-  const layout = gdbus('--dest', item, '--object-path', menu, '--method', 'com.canonical.dbusmenu.GetLayout', '--', '0', '-1', '[]');
-  const items = [...layout.matchAll(/\((\d+), \{[^}]*'label': <'([^']*)'>/g)].map(([, id, label]) => ({ id, label }));
-  const click = (id) => gdbus('--dest', item, '--object-path', menu, '--method', 'com.canonical.dbusmenu.Event', id, 'clicked', '<0>', '0');
-  return { labels: items.map((i) => i.label), show: () => click(items[0].id) };
+  const frame = desktop.geometry(await mainWindow());
+  desktop.clickAt(frame.x + spot.x, frame.y + spot.y);
 }
 
 async function startOnboarded(options = {}) {
@@ -70,7 +47,7 @@ async function startOnboarded(options = {}) {
 async function openDashboard(app) {
   await app.call('open_main_dashboard');
   const main = Number(await mainWindow());
-  await waitFor(() => activeWindowId() === main, { what: 'dashboard focused' });
+  await waitFor(() => desktop.activeWindow() === main, { what: 'dashboard focused' });
   await waitFor(() => currentNav(app), { what: 'dashboard drawn' });
   await sleep(1000);
 }
@@ -84,18 +61,18 @@ describe('with a user application, the fake backend and a voice at the microphon
   const calls = (path) => backend.requests().filter((r) => r.path === path);
 
   async function userWorksInField() {
-    xdotool('windowactivate', '--sync', String(fieldWindow));
-    await waitFor(() => activeWindowId() === fieldWindow, { what: 'the field active' });
+    desktop.activate(fieldWindow);
+    await waitFor(() => desktop.activeWindow() === fieldWindow, { what: 'the field active' });
   }
 
   /** The active window once the window manager has settled, as a user would see it. */
   async function activeAfterSettling() {
     await sleep(400);
-    return activeWindowId();
+    return desktop.activeWindow();
   }
 
   async function typedReachesField(word) {
-    xdotool('type', '--delay', '20', word);
+    desktop.typeText(word, 20);
     await waitFor(() => field.state().text.includes(word), { what: `"${word}" typed into the field` });
   }
 
@@ -103,10 +80,10 @@ describe('with a user application, the fake backend and a voice at the microphon
   async function dictate(text) {
     backend.script([{ path: 'ai:transcribe', result: { text: text.toLowerCase() } }, { path: 'ai:complete', result: { text } }]);
     await userWorksInField();
-    xdotool('keydown', 'ctrl+shift+space');
-    await waitFor(() => visibleSizes().includes('440x64'), { what: 'dictation HUD' });
+    desktop.keyDown('ctrl+shift+space');
+    await waitFor(() => desktop.visibleSizes().includes('440x64'), { what: 'dictation HUD' });
     await sleep(1200);
-    xdotool('keyup', 'space', 'shift', 'ctrl');
+    desktop.keyUp('space', 'shift', 'ctrl');
     await waitFor(() => field.state().text.endsWith(text), { what: `"${text}" typed`, timeout: 15000 });
     await collapsed();
   }
@@ -115,7 +92,7 @@ describe('with a user application, the fake backend and a voice at the microphon
     backend = await startFakeBackend({ port: testBackendPort });
     app = await startOnboarded({ executable: testBackendBinary, env: microphone(speechLikeWav()) });
     field = await gtkField({ title: 'user field' });
-    fieldWindow = Number(xdotool('search', '--name', '^user field$'));
+    fieldWindow = desktop.windowNamed('^user field$');
   });
   after(async () => {
     field?.stop();
@@ -153,15 +130,15 @@ describe('with a user application, the fake backend and a voice at the microphon
 
     await openDashboard(app);
     await app.main.focus('[role="combobox"][aria-label="Interface language"]');
-    xdotool('key', 'Down');
+    desktop.pressKeys(['Down']);
     await waitFor(() => app.main.evaluate(() => document.querySelector('[role="listbox"]') !== null), { what: 'language list open' });
-    xdotool('key', 'Escape');
+    desktop.pressKeys(['Escape']);
     await waitFor(() => app.main.evaluate(() => document.querySelector('[role="listbox"]') === null), { what: 'language list closed' });
     await sleep(400);
-    assert.deepEqual(visibleSizes(), ['980x720'], 'Escape in the open list leaves the dashboard out');
+    assert.deepEqual(desktop.visibleSizes(), ['980x720'], 'Escape in the open list leaves the dashboard out');
     assert.equal((await stored(app)).uiLanguage, 'en');
 
-    xdotool('key', 'Escape');
+    desktop.pressKeys(['Escape']);
     await collapsed();
     assert.equal(await activeAfterSettling(), fieldWindow);
     await typedReachesField('esc');
@@ -171,16 +148,17 @@ describe('with a user application, the fake backend and a voice at the microphon
     await openDashboard(app);
     const id = await mainWindow();
     const drag = async (from) => {
-      const start = xwininfo(id);
-      xdotool('mousemove', String(start.x + from.x), String(start.y + from.y), 'mousedown', '1');
+      const start = desktop.geometry(id);
+      desktop.pointerMove(start.x + from.x, start.y + from.y);
+      desktop.pointerDown();
       for (let step = 1; step <= 6; step += 1) {
         await sleep(40);
-        xdotool('mousemove', String(start.x + from.x + step * 20), String(start.y + from.y + step * 10));
+        desktop.pointerMove(start.x + from.x + step * 20, start.y + from.y + step * 10);
       }
       await sleep(100);
-      xdotool('mouseup', '1');
+      desktop.pointerUp();
       await sleep(200);
-      const end = xwininfo(id);
+      const end = desktop.geometry(id);
       return { x: end.x - start.x, y: end.y - start.y };
     };
     assert.deepEqual(await drag({ x: 400, y: 55 }), { x: 120, y: 60 });
@@ -194,16 +172,17 @@ describe('with a user application, the fake backend and a voice at the microphon
   test('the presence bar and the tray bring the dashboard back, on the page last chosen in this run', async () => {
     await app.call('present_presence_bar');
     await collapsed();
-    const bar = xwininfo(visibleParlexWindows()[0]);
-    xdotool('mousemove', String(bar.x + bar.width / 2), String(bar.y + bar.height / 2), 'click', '1');
-    await waitFor(() => visibleSizes().join() === '980x720', { what: 'dashboard from the presence bar' });
+    const bar = desktop.geometry(desktop.parlexWindows()[0]);
+    desktop.clickAt(bar.x + bar.width / 2, bar.y + bar.height / 2);
+    await waitFor(() => desktop.visibleSizes().join() === '980x720', { what: 'dashboard from the presence bar' });
     await waitFor(async () => (await currentNav(app)) === 'Home', { what: 'Home' });
 
     await clickNav(app, 'Dictionary');
     await app.call('present_presence_bar');
     await collapsed();
-    (await trayMenu(app)).show();
-    await waitFor(() => visibleSizes().join() === '980x720', { what: 'dashboard from the tray' });
+    const tray = await trayItem(app);
+    tray.click(tray.menuItems()[0].id);
+    await waitFor(() => desktop.visibleSizes().join() === '980x720', { what: 'dashboard from the tray' });
     assert.equal(await currentNav(app), 'Dictionary');
     await clickNav(app, 'Home');
   });
@@ -264,7 +243,7 @@ describe('with a user application, the fake backend and a voice at the microphon
   test('recent dictations: newest first, copied on request; switched off, nothing more is kept', async () => {
     await app.main.evaluate(() => localStorage.removeItem('parlex-history-v1'));
     await app.main.reload();
-    await waitFor(() => app.main.evaluate(() => Boolean(window.__parlexHost)), { what: 'host object' });
+    await waitFor(() => app.main.evaluate(() => Boolean(window.__parlexClient)), { what: 'host client' });
     // The reloaded page brings out the dashboard first, as at a start.
     await mainWindow();
     await app.call('present_presence_bar');
@@ -315,12 +294,12 @@ test('the interface language switches every text at once, tray included, and a r
     assert.equal(await app.main.$eval('[role="combobox"][aria-label="Langue de l\'interface"]', (el) => el.textContent), 'Français');
     await app.main.click('[role="combobox"][aria-label="Langue de l\'interface"]');
     assert.deepEqual(await options(), ['Anglais', 'Français', 'Espagnol']);
-    await waitFor(async () => (await trayMenu(app)).labels.join() === 'Afficher Parlex,Quitter Parlex', { what: 'French tray labels' });
+    await waitFor(async () => (await trayItem(app)).labels().join() === 'Afficher Parlex,Quitter Parlex', { what: 'French tray labels' });
 
     await app.stop();
     app = await Parlex.start({ home });
     await waitFor(async () => (await currentNav(app)) === 'Accueil', { what: 'French Home after the restart', timeout: 15000 });
-    await waitFor(async () => (await trayMenu(app)).labels.join() === 'Afficher Parlex,Quitter Parlex', { what: 'French tray after the restart' });
+    await waitFor(async () => (await trayItem(app)).labels().join() === 'Afficher Parlex,Quitter Parlex', { what: 'French tray after the restart' });
   } finally {
     await app.stop();
     rmSync(home, { recursive: true, force: true });

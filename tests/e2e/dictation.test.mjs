@@ -1,27 +1,18 @@
 import { test, before, after, beforeEach, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { join } from 'node:path';
 import {
-  Parlex, binary, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo, activeWindowId,
+  Parlex, binary, testBackendBinary, testBackendPort, root, waitFor, sleep, microphone, notifications, shortcutRegistered,
 } from './harness.mjs';
+import { desktop } from './driver.mjs';
 import { gtkField } from './desktop.mjs';
 import { speechLikeWav, silentWav, describeWav } from './audio.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
 
-const xdotool = (...args) => execFileSync('xdotool', args);
-const press = () => xdotool('keydown', 'ctrl+shift+space');
-const release = () => xdotool('keyup', 'space', 'shift', 'ctrl');
-const visibleSizes = () => visibleParlexWindows().map((id) => { const g = xwininfo(id); return `${g.width}x${g.height}`; }).sort();
-const microphone = (wav) => ({ QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${wav}` });
-
-function shortcutRegistered(app, accelerator) {
-  return app.main.evaluate(async (accelerator) => {
-    const host = await window.__parlexHost;
-    return new Promise((resolve) => host.shortcutOp('isRegistered', JSON.stringify({ accelerator }), (a) => resolve(JSON.parse(a).ok)));
-  }, accelerator);
-}
+const press = () => desktop.keyDown('ctrl+shift+space');
+const release = () => desktop.keyUp('space', 'shift', 'ctrl');
 
 async function startParlex(options) {
   const app = await Parlex.start(options);
@@ -39,18 +30,17 @@ async function restoreWith(app, change) {
     localStorage.setItem('orvik-app-v1', JSON.stringify(saved));
   }, change);
   await app.main.reload();
-  await waitFor(() => app.main.evaluate(() => Boolean(window.__parlexHost)), { what: 'host object' });
+  await waitFor(() => app.main.evaluate(() => Boolean(window.__parlexClient)), { what: 'host client' });
   await waitFor(() => shortcutRegistered(app, 'CmdOrCtrl+Shift+K'), { what: 'shortcuts registered again' });
 }
 
 const lastBarState = (states) => states.at(-1);
-const notifications = (app) => app.desktopEvents().filter((e) => e.kind === 'notification');
 
 /** Holds the shortcut with a GTK field focused; resolves with the field once the HUD has gone back. */
 async function dictate(app, { holdMs = 1500, text = '' } = {}) {
   const field = await gtkField({ text });
   press();
-  await waitFor(() => visibleSizes().includes('440x64'), { what: 'dictation HUD' });
+  await waitFor(() => desktop.visibleSizes().includes('440x64'), { what: 'dictation HUD' });
   await sleep(holdMs);
   release();
   return field;
@@ -76,16 +66,16 @@ describe('with the fake backend and a voice at the microphone', () => {
     const states = await app.recordEvents(app.bar, 'dictation-state');
     const field = await gtkField({ text: 'Before: ' });
     try {
-      const fieldWindow = activeWindowId();
+      const fieldWindow = desktop.activeWindow();
       press();
-      await waitFor(() => visibleSizes().includes('440x64'), { what: 'dictation HUD' });
-      assert.deepEqual(visibleSizes(), ['1x1', '440x64'], 'HUD shown while the main window is parked');
+      await waitFor(() => desktop.visibleSizes().includes('440x64'), { what: 'dictation HUD' });
+      assert.deepEqual(desktop.visibleSizes(), ['1x1', '440x64'], 'HUD shown while the main window is parked');
       await sleep(1500);
       assert.ok((await states()).some((s) => s.active && s.level > 0), 'the level moves with the voice');
       release();
       await waitFor(() => field.state().text === 'Before: Hello world.', { what: 'inserted text', timeout: 15000 });
-      await waitFor(() => visibleSizes().join() === '168x18', { what: 'presence bar' });
-      assert.equal(activeWindowId(), fieldWindow, 'the field is in front again');
+      await waitFor(() => desktop.visibleSizes().join() === '168x18', { what: 'presence bar' });
+      assert.equal(desktop.activeWindow(), fieldWindow, 'the field is in front again');
 
       const stages = (await states()).map((s) => (s.active ? s.stage ?? 'listening' : 'collapsed'));
       assert.deepEqual(stages.filter((s, i) => s !== stages[i - 1]), ['listening', 'transcribing', 'polishing', 'listening', 'collapsed']);
@@ -126,8 +116,8 @@ describe('with the fake backend and a voice at the microphone', () => {
     const field = await dictate(app);
     try {
       await waitFor(() => calls('ai:transcribe').length === 1, { what: 'transcription under way' });
-      const xterm = await waitFor(() => execFileSync('xdotool', ['search', '--name', 'another application'], { encoding: 'utf8' }).trim(), { what: 'xterm' });
-      xdotool('windowactivate', '--sync', xterm);
+      const xterm = await waitFor(() => desktop.windowNamed('another application'), { what: 'xterm' });
+      desktop.activate(xterm);
       await waitFor(() => field.state().text === 'For the first field.', { what: 'text in the first field', timeout: 15000 });
     } finally {
       field.stop();
@@ -169,10 +159,10 @@ describe('with the fake backend and a voice at the microphone', () => {
         await waitFor(async () => lastBarState(await states())?.error === message, { what: `HUD error "${message}"`, timeout: 15000 });
         await waitFor(() => notifications(app).length > before, { what: 'notification' });
         assert.deepEqual(notifications(app).slice(before).map((n) => [n.summary, n.body]), [['Dictation failed', message]]);
-        assert.ok(visibleSizes().includes('440x64'));
+        assert.ok(desktop.visibleSizes().includes('440x64'));
         assert.equal(field.state().text, '');
-        await app.bar.evaluate(async () => (await window.__parlexHost).emitTo('main', 'dictation-dismiss', 'null'));
-        await waitFor(() => visibleSizes().join() === '168x18', { what: 'presence bar after dismiss' });
+        await app.call('emit_to', { target: 'main', event: 'dictation-dismiss' }, app.bar);
+        await waitFor(() => desktop.visibleSizes().join() === '168x18', { what: 'presence bar after dismiss' });
       } finally {
         field.stop();
       }

@@ -2,34 +2,33 @@
 // own application active before the call: only the command HUD and a focused main window take it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { Parlex, visibleParlexWindows, xwininfo, activeWindowId, waitFor, sleep } from './harness.mjs';
+import { Parlex, waitFor, sleep } from './harness.mjs';
+import { desktop } from './driver.mjs';
+import { trayItem } from './tray-item.mjs';
 import { gtkField } from './desktop.mjs';
 
-const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
-const gdbus = (...args) => execFileSync('gdbus', ['call', '--session', ...args], { encoding: 'utf8' });
 
 let app;
 let field;
 let fieldWindow;
 
 async function userWorksInField() {
-  xdotool('windowactivate', '--sync', String(fieldWindow));
-  await waitFor(() => activeWindowId() === fieldWindow, { what: 'the field active' });
+  desktop.activate(fieldWindow);
+  await waitFor(() => desktop.activeWindow() === fieldWindow, { what: 'the field active' });
 }
 
 /** The active window once the window manager has settled, as a user would see it. */
 async function activeAfterSettling() {
   await sleep(500);
-  return activeWindowId();
+  return desktop.activeWindow();
 }
 
-const mainWindow = () => waitFor(() => visibleParlexWindows().find((id) => xwininfo(id).width > 200), { what: 'main window' });
+const mainWindow = () => waitFor(() => desktop.parlexWindows().find((id) => desktop.geometry(id).width > 200), { what: 'main window' });
 
 async function openDashboard() {
   await app.call('open_main_dashboard');
   const main = Number(await mainWindow());
-  await waitFor(() => activeWindowId() === main, { what: 'dashboard focused' });
+  await waitFor(() => desktop.activeWindow() === main, { what: 'dashboard focused' });
   // Well past the grace in which a focus loss is ignored: it starts when the page hears of the
   // show, which a busy machine can deliver a few hundred milliseconds after the window appears.
   await sleep(2000);
@@ -37,7 +36,7 @@ async function openDashboard() {
 }
 
 async function typedReachesField(word) {
-  xdotool('type', '--delay', '20', word);
+  desktop.typeText(word, 20);
   await waitFor(() => field.state().text.includes(word), { what: `"${word}" typed into the field` });
 }
 
@@ -47,7 +46,7 @@ before(async () => {
   await app.firstShown();
   field = await gtkField({ title: 'user field' });
   // A search walks every window, and one that goes away meanwhile fails it: asked again.
-  fieldWindow = Number(await waitFor(() => xdotool('search', '--name', '^user field$'), { what: 'the field window' }));
+  fieldWindow = await waitFor(() => desktop.windowNamed('^user field$'), { what: 'the field window' });
 });
 after(async () => {
   field?.stop();
@@ -59,9 +58,9 @@ const keepsFocus = [
   ['present_dictation_hud', 'present_dictation_hud', {}, () => app.call('present_presence_bar')],
   ['collapse_dictation_hud', 'collapse_dictation_hud', {}, () => app.call('present_dictation_hud')],
   ['park_main_for_dictation', 'park_main_for_dictation', {}, () => app.call('present_presence_bar')],
-  ['prepare_main_window without focus, main hidden', 'prepare_main_window', { focus: false, width: null, height: null },
+  ['prepare_main_window without focus, main hidden', 'prepare_main_window', { focus: false, surface: null },
     () => app.call('present_presence_bar')],
-  ['prepare_main_window without focus, main shown', 'prepare_main_window', { focus: false, width: null, height: null },
+  ['prepare_main_window without focus, main shown', 'prepare_main_window', { focus: false, surface: null },
     () => app.call('prepare_main_window', { focus: false })],
 ];
 
@@ -78,10 +77,10 @@ test('a main window shown without focus takes it when the user clicks into it', 
   await app.call('present_presence_bar');
   await userWorksInField();
   await app.call('prepare_main_window', { focus: false });
-  const main = xwininfo(await mainWindow());
+  const main = desktop.geometry(await mainWindow());
   await sleep(500);
-  xdotool('mousemove', String(main.x + 40), String(main.y + main.height - 40), 'click', '1');
-  await waitFor(() => activeWindowId() !== fieldWindow && activeWindowId() !== 0, { what: 'the clicked window active' });
+  desktop.clickAt(main.x + 40, main.y + main.height - 40);
+  await waitFor(() => desktop.activeWindow() !== fieldWindow && desktop.activeWindow() !== 0, { what: 'the clicked window active' });
 });
 
 for (const [command, args] of [['present_command_hud', {}], ['prepare_main_window', { focus: true }]]) {
@@ -90,7 +89,7 @@ for (const [command, args] of [['present_command_hud', {}], ['prepare_main_windo
     await userWorksInField();
     assert.deepEqual(await app.call(command, args), { ok: null });
     const main = Number(await mainWindow());
-    await waitFor(() => activeWindowId() === main, { what: 'Parlex focused' });
+    await waitFor(() => desktop.activeWindow() === main, { what: 'Parlex focused' });
     assert.equal(await activeAfterSettling(), main);
   });
 }
@@ -100,14 +99,13 @@ test('typing after the dashboard collapses reaches the user application: Escape,
   await userWorksInField();
 
   await openDashboard();
-  xdotool('key', 'Escape');
-  await waitFor(() => visibleParlexWindows().every((id) => xwininfo(id).width <= 200), { what: 'collapse on Escape' });
+  desktop.pressKeys(['Escape']);
+  await waitFor(() => desktop.parlexWindows().every((id) => desktop.geometry(id).width <= 200), { what: 'collapse on Escape' });
   await typedReachesField('esc');
 
   await openDashboard();
-  const item = await waitFor(() => app.desktopEvents().filter((e) => e.kind === 'tray-item').at(-1), { what: 'tray item' });
-  gdbus('--dest', item.sender, '--object-path', '/StatusNotifierItem', '--method', 'org.kde.StatusNotifierItem.Activate', '0', '0');
-  await waitFor(() => visibleParlexWindows().every((id) => xwininfo(id).width <= 200), { what: 'collapse from the tray' });
+  (await trayItem(app)).leftClick();
+  await waitFor(() => desktop.parlexWindows().every((id) => desktop.geometry(id).width <= 200), { what: 'collapse from the tray' });
   await typedReachesField('tray');
 });
 
@@ -117,9 +115,9 @@ test('a click into the user application collapses the dashboard', async () => {
   await app.call('present_presence_bar');
   await userWorksInField();
   await openDashboard();
-  const spot = xwininfo(String(fieldWindow));
-  xdotool('mousemove', String(spot.x + 20), String(spot.y + 20), 'click', '1');
-  await waitFor(() => activeWindowId() === fieldWindow, { what: 'the field active' });
-  await waitFor(() => visibleParlexWindows().every((id) => xwininfo(id).width <= 200), { what: 'collapse on focus loss' });
+  const spot = desktop.geometry(String(fieldWindow));
+  desktop.clickAt(spot.x + 20, spot.y + 20);
+  await waitFor(() => desktop.activeWindow() === fieldWindow, { what: 'the field active' });
+  await waitFor(() => desktop.parlexWindows().every((id) => desktop.geometry(id).width <= 200), { what: 'collapse on focus loss' });
   await typedReachesField('out');
 });

@@ -1,12 +1,14 @@
 // Starts the real Parlex binary in the current (test) X session and drives its pages over the
 // DevTools protocol.
-import { spawn, execFileSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createServer } from 'node:net';
 import puppeteer from 'puppeteer-core';
+import { keepWindowTrail } from './diagnostics.mjs';
+import { desktop } from './driver.mjs';
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const binary = process.env.PARLEX_BINARY ?? join(root, 'build', 'parlex');
@@ -42,138 +44,22 @@ function freePort() {
   });
 }
 
-/** Parlex's windows that the X server shows, as ids (decimal strings). */
-export function visibleParlexWindows() {
-  try {
-    return execFileSync('xdotool', ['search', '--onlyvisible', '--classname', 'parlex'], { encoding: 'utf8' })
-      .trim()
-      .split('\n')
-      .filter(Boolean);
-  } catch {
-    return [];
-  }
-}
+/** The environment that makes Parlex's pages record from a WAV file instead of a microphone. */
+export const microphone = (wav) => ({
+  QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${wav}`,
+});
 
-export function xwininfo(id) {
-  const out = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
-  const num = (label) => Number(out.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
-  return {
-    x: num('Absolute upper-left X'),
-    y: num('Absolute upper-left Y'),
-    width: num('Width'),
-    height: num('Height'),
-    viewable: /Map State: IsViewable/.test(out),
-  };
-}
+/** The page's text, for checking what a user reads. */
+export const pageText = (app) => app.main.evaluate(() => document.body.innerText);
+export const currentNav = (app) => app.main.evaluate(() => document.querySelector('nav [aria-current="page"]')?.textContent ?? null);
+export const clickNav = (app, label) =>
+  app.main.evaluate((label) => [...document.querySelectorAll('nav button')].find((b) => b.textContent === label).click(), label);
+/** The settings the main page has stored. */
+export const stored = (app) => app.main.evaluate(() => JSON.parse(localStorage.getItem('orvik-app-v1')).state);
+export const notifications = (app) => app.desktopEvents().filter((e) => e.kind === 'notification');
 
-export function xprop(id, ...names) {
-  return execFileSync('xprop', ['-id', id, ...names], { encoding: 'utf8' });
-}
-
-export function hasState(id, state) {
-  return xprop(id, '_NET_WM_STATE').includes(state);
-}
-
-export function desktopOf(id) {
-  const m = xprop(id, '_NET_WM_DESKTOP').match(/= (\d+)/);
-  return m ? Number(m[1]) : null;
-}
-
-export function activeWindowId() {
-  const out = execFileSync('xprop', ['-root', '_NET_ACTIVE_WINDOW'], { encoding: 'utf8' });
-  const m = out.match(/window id # (0x[0-9a-f]+)/);
-  return m ? Number.parseInt(m[1], 16) : 0;
-}
-
-/** The keys the X server holds down now, by name, or "none". */
-export const keysHeldDown = () =>
-  execFileSync('python3', [join(root, 'tests', 'fixtures', 'pressed_keys.py')], { encoding: 'utf8' }).trim();
-
-const hex = (id) => `0x${Number(id).toString(16)}`;
-const lastLines = (text, count, keep = () => true) => text.trimEnd().split('\n').filter(keep).slice(-count).join('\n');
-
-/** Every Parlex window, mapped or not, with what the window manager records of it. */
-function parlexWindowStates() {
-  let ids = [];
-  try {
-    ids = execFileSync('xdotool', ['search', '--classname', 'parlex'], { encoding: 'utf8' }).trim().split('\n').filter(Boolean);
-  } catch {
-    return [];
-  }
-  return ids.map((id) => {
-    try {
-      const { x, y, width, height, viewable } = xwininfo(id);
-      const recorded = xprop(id, 'WM_STATE', '_NET_WM_STATE', '_NET_WM_DESKTOP').replace(/\s+/g, ' ').trim();
-      return `${hex(id)} ${width}x${height}+${x}+${y} ${viewable ? 'viewable' : 'not viewable'}; ${recorded}`;
-    } catch {
-      return `${hex(id)} gone`;
-    }
-  });
-}
-
-/** The main page's last window events and keys, and Parlex's last output less its engine options. */
-async function describeApp(app) {
-  const output = lastLines(app.log, 8, (line) => line.trim() !== '' && !line.startsWith('  *  '));
-  return [`the main page's window events and keys (now ${Date.now() % 100000}):`, ...(await app.windowTrail()), 'Parlex, last lines:', output];
-}
-
-/**
- * The desktop as it is now, for a failure message: the keyboard focus, Parlex's windows, the window
- * manager's last requests and focus decisions and, given `app`, the main page's window events and
- * Parlex's last output.
- */
-export async function describeDesktop(app) {
-  const read = (what, fallback) => {
-    try {
-      return what();
-    } catch {
-      return fallback;
-    }
-  };
-  const text = (command, ...args) => execFileSync(command, args, { encoding: 'utf8' }).replace(/\s+/g, ' ').trim();
-  const noise = /ignoring enters|Error focusing\?/;
-  const managerLog = read(() => {
-    const log = readFileSync(join(process.env.PARLEX_SESSION_DIR, 'openbox.log'), 'utf8');
-    return lastLines(log, 30, (line) => !noise.test(line));
-  }, '(none)');
-  const focus = read(() => hex(text('xdotool', 'getwindowfocus', '-f')), '?');
-  const desktops = read(() => text('xprop', '-root', '_NET_CURRENT_DESKTOP', '_NET_SHOWING_DESKTOP'), '');
-  const active = read(() => hex(activeWindowId()), '?');
-  return [
-    `X focus ${focus}, active window ${active}; ${desktops}; keys held down: ${read(keysHeldDown, '?')}`,
-    'Parlex windows:',
-    ...parlexWindowStates().map((line) => `  ${line}`),
-    "the window manager's last lines:",
-    managerLog,
-    ...(app ? await describeApp(app) : []),
-  ].join('\n');
-}
-
-/** For `.catch`: adds describeDesktop(app) to the error's message and throws it on. */
-export const withDesktop = (app) => async (error) => {
-  error.message += `\n${await describeDesktop(app)}`;
-  throw error;
-};
-
-/** Runs in the main page: keeps the window events and the keys it receives, for describeDesktop. */
-function keepWindowTrail() {
-  window.__windowTrail = [];
-  const note = (what) => {
-    window.__windowTrail.push(`${Date.now() % 100000} ${what}`);
-    if (window.__windowTrail.length > 40) window.__windowTrail.shift();
-  };
-  const watched = new Set(['window-focus', 'duvodada-show', 'duvodada-collapse']);
-  const listen = () => {
-    if (!window.__parlexHost) return setTimeout(listen, 10);
-    window.__parlexHost.then((host) =>
-      host.event.connect((name, payload) => {
-        if (watched.has(name)) note(`${name} ${payload}`);
-      }),
-    );
-  };
-  listen();
-  window.addEventListener('keydown', (event) => note(`key ${event.key}${event.repeat ? ' (repeat)' : ''}`), true);
-}
+/** Whether Parlex holds the accelerator system-wide now. */
+export const shortcutRegistered = async (app, accelerator) => (await app.call('is_shortcut_registered', { accelerator })).ok === true;
 
 // A Parlex left running would own the single-instance name and answer every later start of the
 // run in its place, so whatever a failing test leaves behind is killed when its file ends.
@@ -186,7 +72,7 @@ export class Parlex {
   /** `home` keeps the user's data folder across starts (the caller removes it). */
   static async start({ env = {}, args = [], executable = binary, home } = {}) {
     // A key left down by an earlier test repeats into every window that gets the focus.
-    const held = keysHeldDown();
+    const held = desktop.keysHeldDown();
     if (held !== 'none') throw new Error(`keys held down before Parlex starts: ${held}; a test before this one left them pressed`);
     const port = await freePort();
     const keepHome = Boolean(home);
@@ -252,13 +138,13 @@ export class Parlex {
       { what: 'page target' },
     );
     const page = await target.page();
-    await waitFor(() => page.evaluate(() => Boolean(window.__parlexHost)), { what: 'host object' });
+    await waitFor(() => page.evaluate(() => Boolean(window.__parlexClient)), { what: 'host client' });
     return page;
   }
 
   /** Waits until the main page has restored its settings and shown its first surface. */
   async firstShown() {
-    await waitFor(() => visibleParlexWindows().length > 0, { what: 'first surface', timeout: 15000 });
+    await waitFor(() => desktop.parlexWindows().length > 0, { what: 'first surface', timeout: 15000 });
   }
 
   /** Merges `change` into the stored settings and reloads the main page so that it restores them. */
@@ -270,21 +156,40 @@ export class Parlex {
       localStorage.setItem('orvik-app-v1', JSON.stringify(saved));
     }, change);
     await this.main.reload();
-    await waitFor(() => this.main.evaluate(() => Boolean(window.__parlexHost)), { what: 'host object' });
+    await waitFor(() => this.main.evaluate(() => Boolean(window.__parlexClient)), { what: 'host client' });
   }
 
-  /** Calls a native command from a page; resolves { ok } or { error }. */
+  /** Calls the host from a page, through the page's own client; resolves { ok } or { error, code }. */
   call(name, args = {}, page = this.main) {
     return page.evaluate(
-      async (name, args) => {
-        try {
-          return { ok: await window.__parlexClient.call(name, args) };
-        } catch (error) {
-          return { error: error.message, code: error.code };
-        }
-      },
+      (name, args) =>
+        window.__parlexClient.call(name, args).then(
+          (ok) => ({ ok }),
+          (error) => ({ error: error.message, code: error.code }),
+        ),
       name,
       args,
+    );
+  }
+
+  /** Sends the host a call whose arguments are any text, past the page's client; resolves the answer. */
+  rawCall(name, argsText, page = this.main) {
+    return page.evaluate(
+      async (name, argsText) => {
+        const host = await window.__parlexHost;
+        const id = 1_000_000 + Math.floor(Math.random() * 1_000_000);
+        return new Promise((resolve) => {
+          const answered = (answerId, answer) => {
+            if (answerId !== id) return;
+            host.answered.disconnect(answered);
+            resolve(JSON.parse(answer));
+          };
+          host.answered.connect(answered);
+          host.call(id, name, argsText);
+        });
+      },
+      name,
+      argsText,
     );
   }
 

@@ -6,7 +6,8 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, lstatSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Parlex, root, waitFor, visibleParlexWindows, xprop } from './harness.mjs';
+import { Parlex, root, waitFor } from './harness.mjs';
+import { desktop } from './driver.mjs';
 
 const run = (command, args, options = {}) => execFileSync(command, args, { encoding: 'utf8', ...options });
 const entryValue = (entry, key) => readFileSync(entry, 'utf8').match(new RegExp(`^${key}=(.*)$`, 'm'))?.[1];
@@ -49,8 +50,8 @@ test('the Debian package: executable, entry, icons and metadata, dependencies fr
 
     // The windows of the unpacked executable carry the class the entry names.
     app = await Parlex.start({ executable: join(usr, 'bin', 'parlex') });
-    const [window] = await waitFor(() => visibleParlexWindows().length > 0 && visibleParlexWindows(), { what: 'a window', timeout: 15000 });
-    const [, , className] = xprop(window, 'WM_CLASS').match(/= "([^"]*)", "([^"]*)"/);
+    const [window] = await waitFor(() => desktop.parlexWindows().length > 0 && desktop.parlexWindows(), { what: 'a window', timeout: 15000 });
+    const className = desktop.windowClass(window);
     assert.equal(className, entryValue(entry, 'StartupWMClass'));
   } finally {
     await app?.stop();

@@ -7,14 +7,13 @@ import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Parlex, binary, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo, activeWindowId } from './harness.mjs';
+import { Parlex, binary, testBackendBinary, testBackendPort, root, waitFor, sleep, microphone } from './harness.mjs';
+import { desktop } from './driver.mjs';
 import { gtkField } from './desktop.mjs';
 import { speechLikeWav, describeWav } from './audio.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
 
-const microphone = (wav) => ({ QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${wav}` });
-const visibleSizes = () => visibleParlexWindows().map((id) => { const g = xwininfo(id); return `${g.width}x${g.height}`; }).sort();
 /** The tray items registered on the test desktop so far. */
 const trayItems = () =>
   readFileSync(join(process.env.PARLEX_SESSION_DIR, 'desktop-events.jsonl'), 'utf8')
@@ -123,7 +122,7 @@ describe('a running Parlex, driven from the command line', () => {
     backend = await startFakeBackend({ port: testBackendPort });
     app = await Parlex.start({ executable: testBackendBinary, env: microphone(speechLikeWav()), home });
     await app.setStoredSettings({ onboarded: true });
-    await waitFor(() => visibleSizes().join() === '980x720', { what: 'the dashboard', timeout: 15000 });
+    await waitFor(() => desktop.visibleSizes().join() === '980x720', { what: 'the dashboard', timeout: 15000 });
   });
   after(async () => {
     await app?.stop();
@@ -133,15 +132,15 @@ describe('a running Parlex, driven from the command line', () => {
 
   test('a second start exits 0, the first shows its dashboard, and the tray keeps one item', async () => {
     await app.call('present_presence_bar');
-    await waitFor(() => visibleSizes().join() === '168x18', { what: 'the presence bar alone' });
+    await waitFor(() => desktop.visibleSizes().join() === '168x18', { what: 'the presence bar alone' });
     const items = trayItems().length;
 
     const second = await parlex([], { executable: testBackendBinary });
     assert.deepEqual([second.status, second.stderr], [0, ''], 'the second start leaves quietly');
     console.log(`a second start ended after ${second.ms} ms`);
-    await waitFor(() => visibleSizes().join() === '980x720', { what: 'the dashboard of the first' });
-    const main = visibleParlexWindows().find((id) => xwininfo(id).width === 980);
-    await waitFor(() => activeWindowId() === Number(main), { what: 'the dashboard focused' });
+    await waitFor(() => desktop.visibleSizes().join() === '980x720', { what: 'the dashboard of the first' });
+    const main = desktop.parlexWindows().find((id) => desktop.geometry(id).width === 980);
+    await waitFor(() => desktop.activeWindow() === Number(main), { what: 'the dashboard focused' });
 
     assert.deepEqual(await parlex(['--show']).then((r) => r.status), 0, '--show is a second start too');
     await sleep(500);
@@ -158,13 +157,13 @@ describe('a running Parlex, driven from the command line', () => {
     ]);
     const field = await gtkField({ title: 'toggle target' });
     try {
-      const fieldWindow = activeWindowId();
+      const fieldWindow = desktop.activeWindow();
       assert.equal((await parlex(['--toggle-dictation'])).status, 0);
-      await waitFor(() => visibleSizes().includes('440x64'), { what: 'the dictation HUD' });
+      await waitFor(() => desktop.visibleSizes().includes('440x64'), { what: 'the dictation HUD' });
       await sleep(1500);
       assert.equal((await parlex(['--toggle-dictation'])).status, 0);
       await waitFor(() => field.state().text === 'Hello from the command line.', { what: 'the text in the field', timeout: 15000 });
-      assert.equal(activeWindowId(), fieldWindow);
+      assert.equal(desktop.activeWindow(), fieldWindow);
       assert.equal(calls('ai:transcribe').length, 1);
       const wav = describeWav(Buffer.from(calls('ai:transcribe')[0].args.audio, 'base64'));
       assert.ok(wav.seconds > 1.2 && wav.seconds < 3, `recorded ${wav.seconds} s between the two calls`);
@@ -175,7 +174,7 @@ describe('a running Parlex, driven from the command line', () => {
 
   test('--palette opens the command palette', async () => {
     await app.call('present_presence_bar');
-    await waitFor(() => visibleSizes().join() === '168x18', { what: 'the presence bar alone' });
+    await waitFor(() => desktop.visibleSizes().join() === '168x18', { what: 'the presence bar alone' });
     assert.equal((await parlex(['--palette'])).status, 0);
     await waitFor(() => app.main.evaluate(() => document.querySelector('[cmdk-input]') !== null), { what: 'the palette' });
     await app.main.keyboard.press('Escape');
@@ -199,15 +198,15 @@ test('a start in the background shows only the presence bar; --show brings the d
   let app = await Parlex.start({ home });
   try {
     await app.setStoredSettings({ onboarded: true });
-    await waitFor(() => visibleSizes().join() === '980x720', { what: 'the dashboard' });
+    await waitFor(() => desktop.visibleSizes().join() === '980x720', { what: 'the dashboard' });
     await app.stop();
 
     app = await Parlex.start({ home, args: ['--background'] });
-    await waitFor(() => visibleSizes().join() === '168x18', { what: 'the presence bar', timeout: 15000 });
+    await waitFor(() => desktop.visibleSizes().join() === '168x18', { what: 'the presence bar', timeout: 15000 });
     await sleep(1500);
-    assert.deepEqual(visibleSizes(), ['168x18'], 'no dashboard after a while either');
+    assert.deepEqual(desktop.visibleSizes(), ['168x18'], 'no dashboard after a while either');
     assert.equal((await parlex(['--show'])).status, 0);
-    await waitFor(() => visibleSizes().join() === '980x720', { what: 'the dashboard' });
+    await waitFor(() => desktop.visibleSizes().join() === '980x720', { what: 'the dashboard' });
   } finally {
     await app.stop();
     rmSync(home, { recursive: true, force: true });
@@ -224,7 +223,7 @@ test('a second start while the first is still starting: one Parlex, which shows 
   const app = await first;
   try {
     assert.deepEqual([second.status, second.stderr], [0, '']);
-    await waitFor(() => visibleSizes().join() === '920x680', { what: 'onboarding, once', timeout: 15000 });
+    await waitFor(() => desktop.visibleSizes().join() === '920x680', { what: 'onboarding, once', timeout: 15000 });
     await sleep(500);
     assert.equal(trayItems().length, trayBefore + 1, 'one tray item');
   } finally {
@@ -242,7 +241,7 @@ describe('the bus name held by something else', () => {
       const request = await parlex(['--toggle-dictation']);
       assert.equal(request.status, 1);
       assert.match(request.stderr, /^Another program \(process \d+\) holds Parlex's name/);
-      assert.deepEqual(visibleParlexWindows(), []);
+      assert.deepEqual(desktop.parlexWindows(), []);
     } finally {
       holder.kill();
     }
@@ -254,7 +253,7 @@ describe('the bus name held by something else', () => {
       const start = await parlex([]);
       assert.equal(start.status, 1);
       assert.match(start.stderr, new RegExp(`^Parlex is already running \\(process ${holder.pid}\\) but does not answer`));
-      assert.deepEqual(visibleParlexWindows(), []);
+      assert.deepEqual(desktop.parlexWindows(), []);
     } finally {
       holder.kill();
     }
@@ -265,7 +264,7 @@ describe('the bus name held by something else', () => {
     const app = await Parlex.start();
     try {
       assert.notEqual(holder.exitCode, null, 'the holder was asked and ended');
-      await waitFor(() => visibleSizes().length > 0, { what: 'Parlex shown', timeout: 15000 });
+      await waitFor(() => desktop.visibleSizes().length > 0, { what: 'Parlex shown', timeout: 15000 });
       assert.equal((await parlex(['--show'])).status, 0, 'and answers as the running Parlex');
     } finally {
       await app.stop();

@@ -1,15 +1,14 @@
 // parlex-backend, the local AI backend, between Parlex and a fake OpenAI-compatible service.
 import { test, before, after, beforeEach, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import {
-  Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo,
-} from './harness.mjs';
+import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, microphone, shortcutRegistered } from './harness.mjs';
+import { desktop } from './driver.mjs';
 import { gtkField } from './desktop.mjs';
 import { speechLikeWav, describeWav } from './audio.mjs';
 
@@ -175,8 +174,10 @@ describe('parlex-backend on its own', () => {
     });
 
     // Announces ten gigabytes and sends until the server answers: the answer must come long
-    // before the end, once the server has seen a bit more than its limit.
-    const answer = await new Promise((resolve, reject) => {
+    // before the end, once the server has seen a bit more than its limit. Sending stops at 400 MB
+    // with the end of the stream, so a server that never answers closes the connection then and
+    // the test says so at once.
+    const answer = await new Promise((resolve) => {
       let sent = 0;
       let reply = '';
       const socket = net.connect(Number(port), '127.0.0.1', () => {
@@ -185,7 +186,11 @@ describe('parlex-backend on its own', () => {
         // One chunk per turn of the event loop: a socket the server drains as fast as it is fed
         // accepts every write at once, and a loop of writes would never let the answer in.
         const pump = () => {
-          if (reply || sent >= 400 * 1024 * 1024) return;
+          if (reply) return;
+          if (sent >= 400 * 1024 * 1024) {
+            socket.end();
+            return;
+          }
           sent += chunk.length;
           if (socket.write(chunk)) setImmediate(pump);
           else socket.once('drain', pump);
@@ -199,9 +204,10 @@ describe('parlex-backend on its own', () => {
           resolve({ reply, sent });
         }
       });
-      socket.on('error', (error) => (reply ? resolve({ reply, sent }) : reject(error)));
+      socket.on('error', () => resolve({ reply, sent }));
+      socket.on('close', () => resolve({ reply, sent }));
     });
-    assert.match(answer.reply, /^HTTP\/1\.1 413 /);
+    assert.match(answer.reply, /^HTTP\/1\.1 413 /, `no answer to a body of ${answer.sent} bytes`);
     assert.match(answer.reply, /"status":"error"/);
     assert.match(answer.reply, /larger than 160 MB/);
     assert.ok(answer.sent < 300 * 1024 * 1024, `answered after ${answer.sent} bytes`);
@@ -280,23 +286,13 @@ describe('parlex-backend settings', () => {
 
 // ---- Parlex itself against the local backend ------------------------------------------------
 
-const xdotool = (...args) => execFileSync('xdotool', args);
-const press = () => xdotool('keydown', 'ctrl+shift+space');
-const release = () => xdotool('keyup', 'space', 'shift', 'ctrl');
-const visibleSizes = () => visibleParlexWindows().map((id) => { const g = xwininfo(id); return `${g.width}x${g.height}`; }).sort();
-const microphone = (wav) => ({ QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${wav}` });
-
-function shortcutRegistered(app, accelerator) {
-  return app.main.evaluate(async (accelerator) => {
-    const host = await window.__parlexHost;
-    return new Promise((resolve) => host.shortcutOp('isRegistered', JSON.stringify({ accelerator }), (a) => resolve(JSON.parse(a).ok)));
-  }, accelerator);
-}
+const press = () => desktop.keyDown('ctrl+shift+space');
+const release = () => desktop.keyUp('space', 'shift', 'ctrl');
 
 async function dictate() {
   const field = await gtkField();
   press();
-  await waitFor(() => visibleSizes().includes('440x64'), { what: 'dictation HUD' });
+  await waitFor(() => desktop.visibleSizes().includes('440x64'), { what: 'dictation HUD' });
   await sleep(1500);
   release();
   return field;
@@ -332,7 +328,7 @@ describe('Parlex with parlex-backend in front of an OpenAI-compatible service', 
     } finally {
       field.stop();
     }
-    await waitFor(() => visibleSizes().join() === '168x18', { what: 'presence bar' });
+    await waitFor(() => desktop.visibleSizes().join() === '168x18', { what: 'presence bar' });
 
     const transcriptions = upstream.requests().filter((r) => r.kind === 'transcription');
     const chats = upstream.requests().filter((r) => r.kind === 'chat');
@@ -368,7 +364,7 @@ describe('Parlex with parlex-backend in front of an OpenAI-compatible service', 
     } finally {
       field.stop();
     }
-    await waitFor(() => visibleSizes().join() === '168x18', { what: 'presence bar' });
+    await waitFor(() => desktop.visibleSizes().join() === '168x18', { what: 'presence bar' });
   });
 
   const faults = [
@@ -393,8 +389,8 @@ describe('Parlex with parlex-backend in front of an OpenAI-compatible service', 
         const shown = await waitFor(async () => (await states()).at(-1)?.error, { what: 'HUD error', timeout: 15000 });
         assert.match(shown, message);
         assert.equal(field.state().text, '');
-        await app.bar.evaluate(async () => (await window.__parlexHost).emitTo('main', 'dictation-dismiss', 'null'));
-        await waitFor(() => visibleSizes().join() === '168x18', { what: 'presence bar after dismiss' });
+        await app.call('emit_to', { target: 'main', event: 'dictation-dismiss' }, app.bar);
+        await waitFor(() => desktop.visibleSizes().join() === '168x18', { what: 'presence bar after dismiss' });
       } finally {
         field.stop();
         upstream.acceptKey(KEY);

@@ -6,14 +6,10 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Parlex, waitFor, sleep } from './harness.mjs';
+import { Parlex, waitFor, sleep, microphone, pageText, currentNav, clickNav } from './harness.mjs';
+import { desktop } from './driver.mjs';
 import { silentWav } from './audio.mjs';
 
-const microphone = (wav) => ({ QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${wav}` });
-const pageText = (app) => app.main.evaluate(() => document.body.innerText);
-const currentNav = (app) => app.main.evaluate(() => document.querySelector('nav [aria-current="page"]')?.textContent ?? null);
-const clickNav = (app, label) =>
-  app.main.evaluate((label) => [...document.querySelectorAll('nav button')].find((b) => b.textContent === label).click(), label);
 const button = (app, name) =>
   app.main.evaluate((name) => {
     const found = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === name);

@@ -3,10 +3,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { Parlex, visibleParlexWindows, xwininfo, waitFor, sleep, activeWindowId } from './harness.mjs';
+import { Parlex, waitFor, sleep } from './harness.mjs';
+import { desktop } from './driver.mjs';
+import { trayItem } from './tray-item.mjs';
 
 const run = (cmd, ...args) => execFileSync(cmd, args, { encoding: 'utf8' });
-const visible = () => visibleParlexWindows().map((id) => ({ id, ...xwininfo(id) }));
+const visible = () => desktop.parlexWindows().map((id) => ({ id, ...desktop.geometry(id) }));
 const sizes = () => visible().map((w) => `${w.width}x${w.height}`).sort().join();
 const onlyVisible = (width, height) =>
   waitFor(() => {
@@ -28,8 +30,8 @@ async function startOnboarded(options) {
 
 async function otherWindow(title) {
   const proc = spawn('xterm', ['-geometry', '40x10+0+0', '-title', title], { stdio: 'ignore' });
-  const id = await waitFor(() => run('xdotool', 'search', '--name', title).trim(), { what: title });
-  return { id, activate: () => run('xdotool', 'windowactivate', '--sync', id), stop: () => proc.kill() };
+  const id = await waitFor(() => desktop.windowNamed(title), { what: title });
+  return { id, activate: () => desktop.activate(id), stop: () => proc.kill() };
 }
 
 test('display scaled 1.5: the presence bar lands at logical (876, 1084) of a 2880 x 1680 work area', async () => {
@@ -46,11 +48,11 @@ test('display scaled 1.5: the presence bar lands at logical (876, 1084) of a 288
 
 test('a panel reserving the bottom: bar shapes sit 18 px above the panel', async () => {
   const panel = await otherWindow('bottom-panel');
-  run('xprop', '-id', panel.id, '-f', '_NET_WM_STRUT_PARTIAL', '32c', '-set', '_NET_WM_STRUT_PARTIAL', '0,0,0,60,0,0,0,0,0,0,0,2879');
+  desktop.reserveBottom(panel.id, 60, 2880);
   const app = await Parlex.start();
   try {
     await app.firstShown();
-    await waitFor(() => run('xprop', '-root', '_NET_WORKAREA').includes('0, 0, 2880, 1620'), { what: 'work area' });
+    await waitFor(() => desktop.workArea().join() === '0,0,2880,1620', { what: 'work area' });
     await app.call('present_dictation_hud');
     const hud = await waitFor(() => visible().find((w) => w.width === 440 && w.height === 64), { what: 'HUD' });
     assert.deepEqual({ x: hud.x, y: hud.y }, { x: 1220, y: 1620 - 64 - 18 });
@@ -61,24 +63,21 @@ test('a panel reserving the bottom: bar shapes sit 18 px above the panel', async
 });
 
 test('two monitors: the native placements use the monitor the window is on', async () => {
-  run('xrandr', '--setmonitor', 'left', '1440/380x1680/444+0+0', 'none');
-  run('xrandr', '--setmonitor', 'right', '1440/380x1680/444+1440+0', 'none');
+  desktop.addMonitor('left', '1440/380x1680/444+0+0');
+  desktop.addMonitor('right', '1440/380x1680/444+1440+0');
   const app = await Parlex.start();
   try {
     await app.firstShown();
     await app.call('present_presence_bar');
-    await app.bar.evaluate(async () => {
-      const host = await window.__parlexHost;
-      await new Promise((resolve) => host.windowOp('setPosition', JSON.stringify({ x: 2000, y: 100 }), resolve));
-    });
+    desktop.moveWindow(desktop.parlexWindows()[0], 2000, 100);
     await sleep(300);
     await app.call('present_dictation_hud');
     const hud = await waitFor(() => visible().find((w) => w.width === 440 && w.height === 64 && w.x > 1440), { what: 'HUD on the right monitor' });
     assert.deepEqual({ x: hud.x, y: hud.y }, { x: 1440 + (1440 - 440) / 2, y: 1680 - 64 - 18 });
   } finally {
     await app.stop();
-    run('xrandr', '--delmonitor', 'left');
-    run('xrandr', '--delmonitor', 'right');
+    desktop.removeMonitor('left');
+    desktop.removeMonitor('right');
   }
 });
 
@@ -87,23 +86,22 @@ test('focus loss: ignored within 900 ms of a show, later the dashboard collapses
   const app = await startOnboarded();
   try {
     const dashboard = await onlyVisible(980, 720);
-    await waitFor(() => activeWindowId() === Number(dashboard.id), { what: 'dashboard focused' });
+    await waitFor(() => desktop.activeWindow() === Number(dashboard.id), { what: 'dashboard focused' });
     other.activate();
     await sleep(300);
     assert.equal(sizes(), '980x720', 'still out after an early focus loss');
 
-    run('xdotool', 'windowactivate', '--sync', dashboard.id);
+    desktop.activate(dashboard.id);
     await sleep(1000);
     other.activate();
     await onlyVisible(168, 18);
 
     await app.call('open_main_dashboard');
     const again = await onlyVisible(980, 720);
-    await waitFor(() => activeWindowId() === Number(again.id), { what: 'dashboard focused again' });
-    // Pressed on the focused window as a user would. Aimed at a window, xdotool picks the way of each
-    // event when it sends it: the press goes to the focused dashboard, which hides at once, and the
-    // release, the dashboard no longer focused, goes to the window alone and leaves the key down.
-    run('xdotool', 'key', 'Escape');
+    await waitFor(() => desktop.activeWindow() === Number(again.id), { what: 'dashboard focused again' });
+    // Pressed on the focused window as a user would. Aimed at a window, the release could go out
+    // after the dashboard hid, to the window alone, and leave the key down.
+    desktop.pressKeys('Escape');
     await onlyVisible(168, 18);
   } finally {
     other.stop();
@@ -114,15 +112,8 @@ test('focus loss: ignored within 900 ms of a show, later the dashboard collapses
 test('switching the interface language to French relabels the tray menu and tooltip', async () => {
   const app = await startOnboarded();
   try {
-    const item = app.desktopEvents().filter((e) => e.kind === 'tray-item').at(-1).sender;
-    const labels = () => {
-      const menu = run('gdbus', 'call', '--session', '--dest', item, '--object-path', '/StatusNotifierItem', '--method',
-        'org.freedesktop.DBus.Properties.Get', 'org.kde.StatusNotifierItem', 'Menu').match(/objectpath '([^']+)'/)[1];
-      if (menu === '/NO_DBUSMENU') return [];
-      const layout = run('gdbus', 'call', '--session', '--dest', item, '--object-path', menu, '--method',
-        'com.canonical.dbusmenu.GetLayout', '--', '0', '-1', '[]');
-      return [...layout.matchAll(/'label': <'([^']*)'>/g)].map((m) => m[1]);
-    };
+    const tray = await trayItem(app);
+    const labels = () => tray.labels();
     await waitFor(() => labels().join() === 'Show Parlex,Quit Parlex', { what: 'English labels' });
     await app.setStoredSettings({ uiLanguage: 'fr' });
     await waitFor(() => labels().join() === 'Afficher Parlex,Quitter Parlex', { what: 'French labels' });

@@ -4,18 +4,19 @@
 // brought back, and all of it after a restart.
 import { test, before, after, beforeEach, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, visibleParlexWindows, xwininfo, activeWindowId, withDesktop } from './harness.mjs';
+import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, shortcutRegistered, stored } from './harness.mjs';
+import { desktop } from './driver.mjs';
+import { withDesktop } from './diagnostics.mjs';
 import { gtkField } from './desktop.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
 
-const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
-const key = (...keys) => xdotool('key', ...keys);
-const layout = (name) => execFileSync('setxkbmap', [name]);
+const key = (...keys) => desktop.pressKeys([...keys]);
+const layout = (name) => desktop.setKeyboardLayout(name);
 const NAV = { shortcuts: 3, commands: 4 };
 // Keycodes of the keys a French layout moves: the US "Q" place types "a" there, the US "A" place "q",
 // and the US "'" place types "ù".
@@ -27,16 +28,9 @@ let backend;
 let app;
 let home;
 const completions = () => backend.requests().filter((r) => r.path === 'ai:complete');
-const stored = () => app.main.evaluate(() => JSON.parse(localStorage.getItem('orvik-app-v1')).state);
-const hotkey = async (id) => (await stored()).hotkeys.find((b) => b.id === id);
+const hotkey = async (id) => (await stored(app)).hotkeys.find((b) => b.id === id);
 
-function shortcutRegistered(accelerator) {
-  return app.main.evaluate(async (accelerator) => {
-    const host = await window.__parlexHost;
-    return new Promise((resolve) => host.shortcutOp('isRegistered', JSON.stringify({ accelerator }), (a) => resolve(JSON.parse(a).ok)));
-  }, accelerator);
-}
-const registered = (accelerator) => waitFor(() => shortcutRegistered(accelerator), { what: `${accelerator} registered`, timeout: 10000 });
+const registered = (accelerator) => waitFor(() => shortcutRegistered(app, accelerator), { what: `${accelerator} registered`, timeout: 10000 });
 
 async function start() {
   app = await Parlex.start({ executable: testBackendBinary, home });
@@ -67,7 +61,7 @@ async function openPage(page) {
 
 const hideDashboard = async () => {
   key('Escape');
-  await waitFor(() => visibleParlexWindows().every((id) => xwininfo(id).width < 200), { what: 'dashboard hidden' });
+  await waitFor(() => desktop.parlexWindows().every((id) => desktop.geometry(id).width < 200), { what: 'dashboard hidden' });
   // A shortcut read while the page still believes it has the focus would be taken as pressed inside Parlex.
   await waitFor(async () => !(await app.main.evaluate(() => document.hasFocus())), { what: 'the dashboard without focus' });
 };
@@ -80,7 +74,7 @@ const recording = (scope) => app.main.evaluate((scope) => document.querySelector
 async function startRecording(scope) {
   await app.main.evaluate((scope) => document.querySelector(`${scope} [aria-pressed]`).click(), scope);
   await waitFor(() => recording(scope), { what: 'recording' });
-  await waitFor(async () => !(await shortcutRegistered('CmdOrCtrl+Shift+K')), { what: 'shortcuts released while recording' });
+  await waitFor(async () => !(await shortcutRegistered(app, 'CmdOrCtrl+Shift+K')), { what: 'shortcuts released while recording' });
 }
 
 const clickButton = (scope, text) =>
@@ -94,7 +88,7 @@ const clickButton = (scope, text) =>
 async function fieldWith(text, selected) {
   const start = text.indexOf(selected);
   const field = await gtkField({ text, select: [start, start + selected.length], title: 'shortcuts target' });
-  await waitFor(() => activeWindowId() === Number(xdotool('search', '--name', '^shortcuts target$')), { what: 'field active' });
+  await waitFor(() => desktop.activeWindow() === desktop.windowNamed('^shortcuts target$'), { what: 'field active' });
   // A new application announces its focused field to the accessibility bus a moment after its window
   // is active, as a user's would have long before they press a key.
   await sleep(300);
@@ -212,7 +206,7 @@ describe('a French keyboard layout', () => {
 
       layout('us');
       await sleep(1000);
-      xdotool('windowactivate', '--sync', xdotool('search', '--name', '^shortcuts target$'));
+      desktop.activate(desktop.windowNamed('^shortcuts target$'));
       key(`ctrl+${KEY_US_A_PLACE}`);
       await waitFor(() => app.main.evaluate(() => document.querySelector('[data-testid=command-palette]') !== null), { what: 'palette from the US A key' });
       key('Escape');
@@ -253,7 +247,7 @@ describe('a command shortcut', () => {
     await startRecording(row('builtin.fix_grammar'));
     key('ctrl+alt+j');
     await registered('Ctrl+Alt+J');
-    assert.equal(await shortcutRegistered('CmdOrCtrl+Shift+G'), false);
+    assert.equal(await shortcutRegistered(app, 'CmdOrCtrl+Shift+G'), false);
     await hideDashboard();
 
     const runOn = async (keys, expectRun) => {
@@ -285,7 +279,7 @@ describe('a command shortcut', () => {
     // The clear button acts on the pointer press, as a mouse gives it.
     await app.main.evaluate((s) => document.querySelector(`${s} button[aria-label="Clear"]`)
       .dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, cancelable: true })), row('builtin.fix_grammar'));
-    await waitFor(async () => !(await shortcutRegistered('Ctrl+Alt+J')), { what: 'Ctrl+Alt+J released' });
+    await waitFor(async () => !(await shortcutRegistered(app, 'Ctrl+Alt+J')), { what: 'Ctrl+Alt+J released' });
     await hideDashboard();
     await runOn('ctrl+alt+j', false);
 
@@ -311,11 +305,11 @@ describe('the Commands page', () => {
     const scope = row(id);
     // Real typing into the fields: the name, then the instruction.
     await app.main.evaluate((s) => { const input = document.querySelector(`${s} input`); input.focus(); input.select(); }, scope);
-    xdotool('type', '--delay', '15', 'Pirate');
+    desktop.typeText('Pirate', 15);
     await app.main.evaluate((s) => { const area = document.querySelector(`${s} textarea`); area.focus(); area.select(); }, scope);
-    xdotool('type', '--delay', '5', 'Say {{selected_text}} like a pirate, in a {{tone}} tone.');
-    await waitFor(async () => (await stored()).customCommands.at(-1)?.prompt === 'Say {{selected_text}} like a pirate, in a {{tone}} tone.', { what: 'prompt stored' });
-    assert.equal((await stored()).customCommands.at(-1).name, 'Pirate');
+    desktop.typeText('Say {{selected_text}} like a pirate, in a {{tone}} tone.', 5);
+    await waitFor(async () => (await stored(app)).customCommands.at(-1)?.prompt === 'Say {{selected_text}} like a pirate, in a {{tone}} tone.', { what: 'prompt stored' });
+    assert.equal((await stored(app)).customCommands.at(-1).name, 'Pirate');
     await startRecording(scope);
     key('ctrl+alt+m');
     await registered('Ctrl+Alt+M');
@@ -333,12 +327,12 @@ describe('the Commands page', () => {
 
       // A shortcut pressed while a run is still ending (the clipboard given back, the pill fading) is
       // ignored, so the palette is asked for once the pill has gone.
-      await waitFor(() => visibleParlexWindows().every((id) => xwininfo(id).width < 200), { what: 'the run ended' });
-      xdotool('key', 'ctrl+a');
+      await waitFor(() => desktop.parlexWindows().every((id) => desktop.geometry(id).width < 200), { what: 'the run ended' });
+      desktop.pressKeys(['ctrl+a']);
       backend.script({ path: 'ai:complete', result: { text: 'arr' } });
       key('ctrl+shift+k');
       await waitFor(() => app.main.evaluate(() => document.hasFocus() && document.activeElement?.matches('[cmdk-input]')), { what: 'palette' });
-      xdotool('type', '--delay', '30', 'pirat');
+      desktop.typeText('pirat', 30);
       await waitFor(() => app.main.evaluate(() => document.querySelector('[cmdk-item][aria-selected="true"]')?.textContent.includes('Pirate')),
         { what: 'Pirate chosen in the palette' });
       key('Return');
@@ -350,11 +344,11 @@ describe('the Commands page', () => {
     await openPage('commands');
     await openCommand(id);
     await clickButton(scope, 'Delete');
-    await waitFor(async () => !(await shortcutRegistered('Ctrl+Alt+M')), { what: 'its shortcut stops at once' });
-    assert.equal((await stored()).customCommands.some((c) => c.id === id), false);
+    await waitFor(async () => !(await shortcutRegistered(app, 'Ctrl+Alt+M')), { what: 'its shortcut stops at once' });
+    assert.equal((await stored(app)).customCommands.some((c) => c.id === id), false);
     await clickButton('main', 'Undo');
     await registered('Ctrl+Alt+M');
-    assert.equal((await stored()).customCommands.find((c) => c.id === id).prompt, 'Say {{selected_text}} like a pirate, in a {{tone}} tone.');
+    assert.equal((await stored(app)).customCommands.find((c) => c.id === id).prompt, 'Say {{selected_text}} like a pirate, in a {{tone}} tone.');
     await hideDashboard();
   });
 
@@ -363,12 +357,12 @@ describe('the Commands page', () => {
     await openCommand('builtin.summarize');
     const scope = row('builtin.summarize');
     await app.main.evaluate((s) => { const input = document.querySelector(`${s} input`); input.focus(); input.select(); }, scope);
-    xdotool('type', '--delay', '15', 'Digest');
+    desktop.typeText('Digest', 15);
     await waitFor(async () => (await textIn(scope, '[aria-expanded]'))?.startsWith('DigestEdited'), { what: 'Edited badge' });
-    assert.deepEqual((await stored()).builtinOverrides['builtin.summarize'], { name: 'Digest' });
+    assert.deepEqual((await stored(app)).builtinOverrides['builtin.summarize'], { name: 'Digest' });
     await clickButton(scope, 'Reset');
     await waitFor(async () => (await textIn(scope, '[aria-expanded]')) === 'Summarize', { what: 'reset' });
-    assert.equal((await stored()).builtinOverrides['builtin.summarize'], undefined);
+    assert.equal((await stored(app)).builtinOverrides['builtin.summarize'], undefined);
     await hideDashboard();
   });
 
@@ -386,8 +380,8 @@ describe('the Commands page', () => {
     assert.equal(await textIn(row('custom.1000'), 'ul'), 'Give the command a name so you can find it in the palette.');
     await openCommand('custom.1001');
     await app.main.evaluate((s) => { const area = document.querySelector(`${s} textarea`); area.focus(); area.setSelectionRange(area.value.length, area.value.length); }, row('custom.1001'));
-    xdotool('type', 'y');
-    await waitFor(async () => (await stored()).customCommands[1].prompt === `${long}y`, { what: 'the long prompt kept and edited' });
+    desktop.typeText('y');
+    await waitFor(async () => (await stored(app)).customCommands[1].prompt === `${long}y`, { what: 'the long prompt kept and edited' });
     await registered('CmdOrCtrl+Shift+K');
     await hideDashboard();
   });

@@ -9,7 +9,9 @@ import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, readdir
 import { createHash } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Parlex, root, waitFor, sleep, withDesktop } from './harness.mjs';
+import { Parlex, root, waitFor, sleep } from './harness.mjs';
+import { desktop } from './driver.mjs';
+import { withDesktop } from './diagnostics.mjs';
 
 const { startUpdateFeed, FEED_PATH } = await import(join(root, 'tests', 'fixtures', 'update-feed', 'server.mjs'));
 

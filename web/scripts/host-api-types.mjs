@@ -5,8 +5,8 @@ import { readFileSync, writeFileSync } from 'node:fs';
 
 const BASE_TYPES = { string: 'string', boolean: 'boolean', number: 'number', json: 'unknown' };
 
-export const tablePath = new URL('../../native/bridge/host_api.json', import.meta.url);
-export const typesPath = new URL('../src/native/hostApi.ts', import.meta.url);
+const tablePath = new URL('../../native/bridge/host_api.json', import.meta.url);
+const typesPath = new URL('../src/native/hostApi.ts', import.meta.url);
 
 function valueType(table, type) {
   if (BASE_TYPES[type]) return BASE_TYPES[type];
@@ -56,8 +56,6 @@ export function hostApiTypes(table) {
   return out.join('\n');
 }
 
-export const readTable = () => JSON.parse(readFileSync(tablePath, 'utf8'));
-
 if (process.argv[1] && new URL(`file://${process.argv[1]}`).href === import.meta.url) {
-  writeFileSync(typesPath, hostApiTypes(readTable()));
+  writeFileSync(typesPath, hostApiTypes(JSON.parse(readFileSync(tablePath, 'utf8'))));
 }

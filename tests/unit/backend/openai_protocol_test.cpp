@@ -80,6 +80,29 @@ TEST(OpenAiProtocol, SecretsAreRemoved) {
     EXPECT_EQ(withoutSecrets("a.b+c() in a.b+c()x", "a.b+c()"), "[redacted] in a.b+c()x");
 }
 
+TEST(OpenAiProtocol, AFailureReachesTheAppWithoutTheKeyAndAnAnswerAsItCame) {
+    struct Case {
+        const char* key;
+        Outcome outcome;
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {"sk-live-9f8e7d6c5b4a", {false, "The AI service answered HTTP 401 Unauthorized: Incorrect API key provided: sk-live-9f8e7d6c5b4a."},
+         "The AI service answered HTTP 401 Unauthorized: Incorrect API key provided: [redacted]."},
+        {"local-key-1234", {false, "The AI service answered HTTP 400: key local-key-1234 has no access to the model"},
+         "The AI service answered HTTP 400: key [redacted] has no access to the model"},
+        // The model's text may hold anything, the key or a word that looks like one included.
+        {"sk-live-9f8e7d6c5b4a", {true, "Your key sk-live-9f8e7d6c5b4a is set; use Bearer tokens."},
+         "Your key sk-live-9f8e7d6c5b4a is set; use Bearer tokens."},
+        {"none", {true, "none of them"}, "none of them"},
+    };
+    for (const Case& c : cases) {
+        const Outcome shown = shownOutcome(c.outcome, c.key);
+        EXPECT_EQ(shown.ok, c.outcome.ok) << c.outcome.text.toStdString();
+        EXPECT_EQ(shown.text.toStdString(), c.shown.toStdString());
+    }
+}
+
 TEST(HttpRules, RoutesByPathMethodAndOrigin) {
     const QByteArray app = "parlex://app";
     EXPECT_EQ(routeFor("POST", "/api/action", app, app), Route::Action);

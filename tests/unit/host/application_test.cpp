@@ -24,12 +24,12 @@
 namespace parlex {
 namespace {
 
-// Runs the event loop until `done` or 5 s have passed.
+// Runs the event loop until `done` or `limitMs` have passed.
 template <typename Done>
-bool spinUntil(Done done) {
+bool spinUntil(Done done, int limitMs = 5000) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
 
@@ -131,6 +131,9 @@ TEST_F(HostOverFakePlatform, ShapesTheWindowsForEachSurface) {
     EXPECT_EQ(main->size(), QSize(760, 560));
     EXPECT_TRUE(main->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(platform_.windowSystem.workspaceChanges.back().second);
+    // Put on top after it is shown, the panel keeps the native window the desktop was told about.
+    spinUntil([] { return false; }, 500);
+    EXPECT_EQ(platform_.windowSystem.workspaceChanges.back().first, main->windowHandle()->winId());
 
     call("prepare_main_window", R"({"focus":false})");
     EXPECT_EQ(main->size(), QSize(980, 720));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -118,4 +119,30 @@ TEST(InstallationProbe, FindsTheMarkerBesideTheRealExecutable) {
     const Installation found = probeInstallation(dir.filePath("bin/parlex").toStdString());
     EXPECT_EQ(found.kind, InstallationKind::ParlexOwned);
     EXPECT_EQ(QString::fromStdString(found.executable), QFileInfo(executable).canonicalFilePath());
+}
+
+// Root may write anywhere, so only an unprivileged user sees these refusals; `make test` runs the
+// installation tests again as such a user.
+TEST(InstallationProbe, AnExecutableOrFolderTheUserCannotWriteIsNotParlexs) {
+    if (geteuid() == 0) GTEST_SKIP() << "every write is allowed to root";
+    struct Case {
+        const char* what;
+        mode_t folder;
+        mode_t executable;
+        InstallationKind kind;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"both writable", 0700, 0700, InstallationKind::ParlexOwned},
+             {"a folder the user cannot write", 0500, 0700, InstallationKind::ManagedElsewhere},
+             {"an executable the user cannot write", 0700, 0500, InstallationKind::ManagedElsewhere},
+         }) {
+        QTemporaryDir dir;
+        const QString executable = dir.filePath("parlex");
+        writeAll(executable, kOld);
+        writeAll(dir.filePath(kUserInstallMarker), "");
+        ASSERT_EQ(chmod(executable.toLocal8Bit().constData(), c.executable), 0);
+        ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), c.folder), 0);
+        EXPECT_EQ(probeInstallation(executable.toStdString()).kind, c.kind) << c.what;
+        chmod(dir.path().toLocal8Bit().constData(), 0700);
+    }
 }

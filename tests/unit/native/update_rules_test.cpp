@@ -25,6 +25,8 @@ TEST(VersionOrder, ComparesLikeReleaseNumbers) {
              {"0.2.0-beta.1", "0.2.0", false},  // a pre-release comes before its release
              {"0.2.0-beta.10", "0.2.0-beta.9", true},
              {"0.2.0-rc.1", "0.2.0-beta.2", true},
+             {"0.2.0-beta.1", "0.2.0-beta", true},  // more identifiers, the shared ones equal: newer
+             {"0.2.0-beta", "0.2.0-beta.1", false},
              {"0.2.0+build.7", "0.2.0", false},  // build data plays no part
              {"0.2", "0.1.1", false},             // unreadable versions are never newer
              {"v0.2.0", "0.1.1", false},

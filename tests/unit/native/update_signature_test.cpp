@@ -58,6 +58,8 @@ TEST(SignedRelease, RefusesEachKindOfBadRelease) {
         {"a trusted comment naming another file", key,
          offer(signer.sign(kRelease, "file:parlex-0.1.0 version:0.2.0")), kRelease, "0.1.1"},
         {"a trusted comment without a version", key, offer(signer.sign(kRelease, "file:" + kFile)), kRelease, "0.1.1"},
+        {"a trusted comment without a file", key, offer(signer.sign(kRelease, "timestamp:1700000000\tversion:0.2.0")),
+         kRelease, "0.1.1"},
         {"an older release offered as newer", key,
          offer(signer.sign(kRelease, "file:" + kFile + " version:0.1.0"), "0.1.0"), kRelease, "0.1.1"},
         {"the running version again", key, offer(good), kRelease, "0.2.0"},

@@ -1,8 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { BarRoot } from './BarRoot';
-import { commandNames, emitTo, listenerCount, resetFakeHost, sendNativeEvent } from './fakeHost';
+import { callsOf, commandNames, listenerCount, resetFakeHost, sendNativeEvent } from './fakeHost';
 
-vi.mock('../native/bridge', () => import('./fakeHost'));
 
 beforeEach(resetFakeHost);
 
@@ -56,8 +55,8 @@ test.each([
 
   fireEvent.click(screen.getByRole('button', { name: button }));
 
-  expect(emitTo).toHaveBeenCalledWith('main', event);
-  expect(commandNames()).toEqual([]);
+  await waitFor(() => expect(callsOf('emit_to')).toEqual([{ target: 'main', event, payload: null }]));
+  expect(commandNames()).toEqual(['emit_to']);
 });
 
 test('unmounting stops listening', async () => {

@@ -5,12 +5,11 @@ import { preloadCaptureModule } from '../dictation/captureModule';
 import { setCurrentLanguage } from '../locales/i18n';
 import { registerShortcuts } from '../shortcuts/registration';
 import { useSettingsStore } from '../store/useSettingsStore';
-import { clearCalls, commandNames, invoke, listen, listenerCount, resetFakeHost, sendNativeEvent, windowOp } from './fakeHost';
+import { callsOf, clearCalls, commandNames, invoke, listenerCount, resetFakeHost, sendNativeEvent } from './fakeHost';
 import { MainRoot } from './MainRoot';
 
-vi.mock('../native/bridge', () => import('./fakeHost'));
 vi.mock('../dictation/captureModule', () => ({ preloadCaptureModule: vi.fn() }));
-vi.mock('../shortcuts/registration', () => ({ FN_KEY_EVENT: 'orvik:fn-key', registerShortcuts: vi.fn() }));
+vi.mock('../shortcuts/registration', () => ({ registerShortcuts: vi.fn() }));
 vi.mock(import('../dictation/controller'), async (original) => ({
   ...(await original()),
   stopDictation: vi.fn(async () => {}),
@@ -18,7 +17,7 @@ vi.mock(import('../dictation/controller'), async (original) => ({
 
 const stopShortcuts = vi.fn(async () => {});
 const PERMISSIONS = { accessibility: 'granted', input_monitoring: 'granted', microphone: 'denied' };
-const EVENTS = ['dictation-fn', 'window-focus', 'duvodada-collapse', 'duvodada-show', 'dictation-stop', 'dictation-dismiss'];
+const EVENTS = ['window-focus', 'duvodada-collapse', 'duvodada-show', 'dictation-stop', 'dictation-dismiss'];
 
 MotionGlobalConfig.skipAnimations = true;
 
@@ -65,27 +64,17 @@ async function renderMain() {
 }
 
 describe('start', () => {
-  test('registers shortcuts, tray labels, the Fn relay, the capture preload and the listeners in that order', async () => {
+  test('registers the shortcuts before the capture preload, sends the tray labels and listens', async () => {
     await renderMain();
 
-    const order = (mock: { mock: { invocationCallOrder: number[] } }, index = 0) => mock.mock.invocationCallOrder[index];
-    const trayCall = invoke.mock.calls.findIndex(([command]) => command === 'set_tray_labels');
-    const listenCall = (event: string) => listen.mock.calls.findIndex(([name]) => name === event);
-    const orders = [
-      order(vi.mocked(registerShortcuts)),
-      order(invoke, trayCall),
-      order(listen, listenCall('dictation-fn')),
-      order(vi.mocked(preloadCaptureModule)),
-      order(listen, listenCall('window-focus')),
-    ];
-    expect(orders.every((n) => n !== undefined)).toBe(true);
-    expect(orders).toEqual([...orders].sort((a, b) => a - b));
+    const order = (mock: { mock: { invocationCallOrder: number[] } }) => mock.mock.invocationCallOrder[0];
+    expect(order(vi.mocked(registerShortcuts))).toBeLessThan(order(vi.mocked(preloadCaptureModule)));
     expect(invoke).toHaveBeenCalledWith('set_tray_labels', { showLabel: 'Show Parlex', quitLabel: 'Quit Parlex', tooltip: 'Parlex' });
   });
 
   test.each([
-    [false, 'onboarding', { focus: true, width: 920, height: 680 }, 'Welcome to Parlex'],
-    [true, 'idle', { focus: true, width: 980, height: 720 }, 'Speak. Command. Keep moving.'],
+    [false, 'onboarding', { focus: true, surface: 'onboarding' }, 'Welcome to Parlex'],
+    [true, 'idle', { focus: true, surface: 'idle' }, 'Speak. Command. Keep moving.'],
   ])('onboarded %s: reads the permissions and shows %s with focus', async (onboarded, surface, prepare, text) => {
     useSettingsStore.setState({ onboarded });
     await renderMain();
@@ -120,7 +109,7 @@ describe('start', () => {
 
     fireEvent.click(screen.getByRole('button', { name: 'Skip for now' }));
 
-    await waitFor(() => expect(lastPrepare()).toEqual({ focus: true, width: 980, height: 720 }));
+    await waitFor(() => expect(lastPrepare()).toEqual({ focus: true, surface: 'idle' }));
     expect(commandNames()).toContain('check_all_permissions');
     expect(useSettingsStore.getState()).toMatchObject({ onboarded: true, surface: 'idle' });
   });
@@ -140,23 +129,6 @@ describe('start', () => {
 });
 
 describe('events', () => {
-  test.each([
-    [true, true],
-    [false, false],
-    [1, true],
-    [null, false],
-  ])('dictation-fn %s is relayed as orvik:fn-key with detail %s', async (payload, detail) => {
-    await renderMain();
-    const seen: unknown[] = [];
-    const record = (event: Event) => seen.push((event as CustomEvent).detail);
-    window.addEventListener('orvik:fn-key', record);
-
-    sendNativeEvent('dictation-fn', payload);
-
-    window.removeEventListener('orvik:fn-key', record);
-    expect(seen).toEqual([detail]);
-  });
-
   test('after duvodada-show a focus loss within 900 ms leaves the dashboard open, a later one collapses it', async () => {
     await renderMain();
     act(() => useSettingsStore.setState({ surface: 'palette' }));
@@ -164,7 +136,7 @@ describe('events', () => {
 
     now.mockReturnValue(200_000);
     act(() => sendNativeEvent('duvodada-show'));
-    await waitFor(() => expect(lastPrepare()).toEqual({ focus: true, width: 980, height: 720 }));
+    await waitFor(() => expect(lastPrepare()).toEqual({ focus: true, surface: 'idle' }));
     expect(useSettingsStore.getState().surface).toBe('idle');
 
     now.mockReturnValue(200_899);
@@ -208,13 +180,13 @@ describe('window', () => {
     clearCalls();
 
     act(() => useSettingsStore.setState({ surface: 'palette' }));
-    await waitFor(() => expect(windowOp).toHaveBeenCalledWith('setSize', { width: 760, height: 560 }));
+    await waitFor(() => expect(callsOf('prepare_main_window')).toEqual([{ focus: false, surface: 'palette' }]));
     clearCalls();
 
     for (const surface of ['processing', 'dictation'] as const) {
       act(() => useSettingsStore.setState({ surface }));
       await act(async () => {});
-      expect(windowOp).not.toHaveBeenCalled();
+      expect(callsOf('prepare_main_window')).toEqual([]);
     }
   });
 

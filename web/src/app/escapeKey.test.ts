@@ -4,7 +4,6 @@ import { useSettingsStore } from '../store/useSettingsStore';
 import { escapeAction, onEscapeKey } from './escapeKey';
 import { commandNames, resetFakeHost } from './fakeHost';
 
-vi.mock('../native/bridge', () => import('./fakeHost'));
 
 const run = { id: 'run' } as unknown as CommandRun;
 

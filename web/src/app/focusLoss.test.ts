@@ -4,7 +4,6 @@ import { useSettingsStore } from '../store/useSettingsStore';
 import { commandNames, resetFakeHost } from './fakeHost';
 import { collapsesOnFocusLoss, onMainWindowFocusLost } from './focusLoss';
 
-vi.mock('../native/bridge', () => import('./fakeHost'));
 
 type Inputs = Pick<SettingsData, 'windowMode' | 'surface' | 'dictationStage'>;
 const dashboard: Inputs = { windowMode: 'expanded', surface: 'idle', dictationStage: null };

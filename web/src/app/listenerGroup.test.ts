@@ -1,7 +1,7 @@
-import { listen } from '../native/bridge';
+import { listen } from '../native/host';
 import { createListenerGroup } from './listenerGroup';
 
-vi.mock('../native/bridge', () => ({ listen: vi.fn() }));
+vi.mock('../native/host', () => ({ listen: vi.fn() }));
 
 const listenMock = vi.mocked(listen);
 
@@ -13,8 +13,8 @@ test('close removes every listener, including one whose registration completes a
     .mockResolvedValueOnce(early)
     .mockReturnValueOnce(new Promise((resolve) => (completeLate = resolve)));
   const group = createListenerGroup();
-  group.add('a', () => {});
-  group.add('b', () => {});
+  group.add('window-focus', () => {});
+  group.add('remote-actions', () => {});
   await Promise.resolve();
 
   group.close();
@@ -30,7 +30,7 @@ test('a listener that cannot be set up is reported', async () => {
   const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
   const error = new Error('native host unavailable');
   listenMock.mockRejectedValueOnce(error);
-  createListenerGroup().add('dictation-fn', () => {});
-  await vi.waitFor(() => expect(warn).toHaveBeenCalledWith('Listening to dictation-fn failed:', error));
+  createListenerGroup().add('remote-actions', () => {});
+  await vi.waitFor(() => expect(warn).toHaveBeenCalledWith('Listening to remote-actions failed:', error));
   warn.mockRestore();
 });

@@ -4,7 +4,6 @@ import { commandNames, invoke, resetFakeHost, sendNativeEvent } from './fakeHost
 import { createListenerGroup } from './listenerGroup';
 import { takeRemoteActionsWhenAsked } from './remoteActions';
 
-vi.mock('../native/bridge', () => import('./fakeHost'));
 vi.mock('../dictation/controller', () => ({ toggleDictation: vi.fn(async () => {}) }));
 vi.mock('../commands/shortcutActions', () => ({ openPaletteFromShortcut: vi.fn(async () => {}) }));
 

@@ -4,7 +4,7 @@ import type { ShortcutBinding } from '../shortcuts/types';
 import { BUILTIN_COMMANDS, findBuiltinCommand } from './builtinCommands';
 import type { CommandRecord, CommandRun } from './types';
 
-vi.mock('../native/bridge', () => import('../app/fakeHost'));
+import '../app/fakeHost';
 vi.mock('./commandRun', () => ({
   runCommand: vi.fn(async () => undefined),
   applyReplace: vi.fn(async () => undefined),

@@ -11,14 +11,6 @@ const fake = vi.hoisted(() => ({
   failing: new Set<string>(),
 }));
 
-vi.mock('../native/bridge', async () => {
-  const host = await import('../app/fakeHost');
-  host.invoke.mockImplementation(async (command: string) => {
-    if (fake.failing.has(command)) throw new Error(`${command} refused`);
-    return command === 'activate_app' ? fake.activates : null;
-  });
-  return host;
-});
 vi.mock('../dictation/aiBackend', () => ({
   requestCompletion: vi.fn(() => {
     let resolve!: (value: unknown) => void;
@@ -34,6 +26,10 @@ vi.mock('../dictation/aiBackend', () => ({
 vi.mock('../updates/notify', () => ({ notify: vi.fn(async () => undefined) }));
 
 const { invoke, commandNames, clearCalls } = await import('../app/fakeHost');
+invoke.mockImplementation(async (command: string) => {
+  if (fake.failing.has(command)) throw new Error(`${command} refused`);
+  return command === 'activate_app' ? fake.activates : null;
+});
 const { requestCompletion } = await import('../dictation/aiBackend');
 const { notify } = await import('../updates/notify');
 const { useSettingsStore } = await import('../store/useSettingsStore');
@@ -107,7 +103,7 @@ test('preview: the result view opens with the focus at once and stays with the a
   void run.runCommand(withMode('preview'));
   await settle();
   expect(state().surface).toBe('result');
-  expect(argsOf('prepare_main_window')[0]).toMatchObject({ focus: true, width: 900, height: 640 });
+  expect(argsOf('prepare_main_window')[0]).toEqual({ focus: true, surface: 'result' });
 
   await answer('summary');
   expect(state().run).toMatchObject({ output: 'summary', streaming: false });

@@ -1,6 +1,6 @@
 import type { PendingSelection } from '../store/types';
 
-vi.mock('../native/bridge', () => import('../app/fakeHost'));
+import '../app/fakeHost';
 vi.mock('./commandRun', () => ({ isRunInProgress: vi.fn(() => false), runCommand: vi.fn(async () => undefined) }));
 
 const { invoke, commandNames, clearCalls } = await import('../app/fakeHost');
@@ -57,7 +57,7 @@ test('the palette shortcut captures, then shows the palette with the keyboard fo
   answer('text');
   await openPaletteFromShortcut();
   expect(useSettingsStore.getState()).toMatchObject({ surface: 'palette', pendingSelection: { ...context, text: 'text' } });
-  expect(vi.mocked(invoke).mock.calls.find(([name]) => name === 'prepare_main_window')?.[1]).toMatchObject({ focus: true, width: 760, height: 560 });
+  expect(vi.mocked(invoke).mock.calls.find(([name]) => name === 'prepare_main_window')?.[1]).toEqual({ focus: true, surface: 'palette' });
 });
 
 test('while a run is under way the shortcuts neither capture nor open anything', async () => {

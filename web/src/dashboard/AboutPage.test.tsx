@@ -5,7 +5,6 @@ import { setCurrentLanguage } from '../locales/i18n';
 import * as updates from '../native/updates';
 import { AboutPage } from './pages/AboutPage';
 
-vi.mock('../native/bridge', () => import('../app/fakeHost'));
 vi.mock('../native/updates', () => ({
   checkForUpdate: vi.fn(),
   downloadUpdate: vi.fn(),

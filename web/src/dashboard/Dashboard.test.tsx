@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MotionGlobalConfig } from 'motion/react';
-import { hostVersion, invoke, resetFakeHost } from '../app/fakeHost';
+import { invoke, resetFakeHost } from '../app/fakeHost';
+import { readHistory } from '../history/historyStore';
 import { useHistoryStore } from '../history/useHistoryStore';
 import { setCurrentLanguage } from '../locales/i18n';
 import { DEFAULT_HOTKEYS } from '../shortcuts/defaultBindings';
@@ -8,7 +9,6 @@ import type { DashboardTab } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { Dashboard } from './Dashboard';
 
-vi.mock('../native/bridge', () => import('../app/fakeHost'));
 
 MotionGlobalConfig.skipAnimations = true;
 
@@ -114,6 +114,19 @@ describe('Home', () => {
 
     fireEvent.click(screen.getByRole('button', { name: 'Clear history' }));
     expect(screen.getByText('Your last 20 dictations will appear here, so nothing you say is lost.')).toBeTruthy();
+  });
+
+  test('stored entries whose time is infinite or past the last date are left out and Home shows the rest', () => {
+    const now = Date.now();
+    useHistoryStore.setState(
+      readHistory(
+        `{"enabled": true, "entries": [{"text": "newer text", "at": ${now}}, {"text": "timeless", "at": 1e999}, {"text": "far future", "at": 1e300}, {"text": "older text", "at": ${now - 60_000}}]}`,
+      ),
+    );
+    showTab('home');
+    expect(screen.getByRole('heading', { name: 'Welcome to Parlex' })).toBeTruthy();
+    const rows = within(screen.getByRole('region', { name: 'Recent dictations' })).getAllByRole('listitem');
+    expect(rows.map((row) => row.querySelector('p')!.textContent)).toEqual(['newer text', 'older text']);
   });
 });
 
@@ -240,12 +253,17 @@ describe('Providers', () => {
 
 describe('About', () => {
   test.each([
-    ['the host answers', () => hostVersion.mockResolvedValueOnce('0.1.1'), 'Current version: 0.1.1'],
-    ['the host fails', () => hostVersion.mockRejectedValueOnce(new Error('down')), 'Current version: —'],
-  ])('when %s the version shows as it should', async (_name, arrange, text) => {
-    arrange();
-    showTab('about');
-    await act(async () => undefined);
-    expect(screen.getByText((_, element) => element?.tagName === 'P' && element.textContent === text)).toBeTruthy();
+    ['the host answers', true, 'Current version: 0.1.1'],
+    ['the host is not there', false, 'Current version: —'],
+  ])('when %s the version shows as it should', async (_name, hostThere, text) => {
+    const published = window.__parlexHost;
+    if (!hostThere) window.__parlexHost = undefined;
+    try {
+      showTab('about');
+      await act(async () => undefined);
+      expect(screen.getByText((_, element) => element?.tagName === 'P' && element.textContent === text)).toBeTruthy();
+    } finally {
+      window.__parlexHost = published;
+    }
   });
 });

@@ -6,7 +6,6 @@ import { useSettingsStore } from '../store/useSettingsStore';
 import { Onboarding } from './Onboarding';
 import { PermissionsPage } from './pages/PermissionsPage';
 
-vi.mock('../native/bridge', () => import('../app/fakeHost'));
 vi.mock('./MicTestPanel', () => ({ MicTestPanel: () => null }));
 
 MotionGlobalConfig.skipAnimations = true;

@@ -34,7 +34,7 @@ const fake = vi.hoisted(() => {
   };
 });
 
-vi.mock('../native/bridge', () => ({ invoke: fake.invoke }));
+vi.mock('../native/host', () => ({ call: fake.invoke }));
 vi.mock('../native/windows', () => ({
   showDictationHud: fake.showDictationHud,
   hideDictationHud: fake.hideDictationHud,

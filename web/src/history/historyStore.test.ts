@@ -82,6 +82,20 @@ test('restoring drops malformed entries and keeps the good ones in order', () =>
   expect(restored[1].id).not.toBe('');
 });
 
+test.each([
+  ['out of range, read as Infinity', '1e999'],
+  ['out of range the other way', '-1e999'],
+  ['finite but past the last date', '1e300'],
+  ['a number written as text', '"1700000000000"'],
+  ['null', 'null'],
+])('restoring drops an entry whose time is %s and keeps the others', (_name, time) => {
+  const raw = `{"enabled": true, "entries": [{"text": "before", "at": 2}, {"text": "bad", "at": ${time}}, {"text": "after", "at": 1}]}`;
+  expect(readHistory(raw).entries.map((entry) => [entry.text, entry.at])).toEqual([
+    ['before', 2],
+    ['after', 1],
+  ]);
+});
+
 test('a storage that refuses the write keeps the dictation in memory', () => {
   const storage = memoryStorage();
   storage.setItem = () => {

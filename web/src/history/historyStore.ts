@@ -35,9 +35,12 @@ const isRecord = (value: unknown): value is Loose => typeof value === 'object' &
 let lastId = 0;
 const nextId = (at: number) => `${at}-${(lastId += 1)}`;
 
+/** A time that a date can hold: a number, finite, within some 275 000 years of 1970. */
+const isDateTime = (at: unknown): at is number => typeof at === 'number' && !Number.isNaN(new Date(at).getTime());
+
 function restoredEntry(value: unknown): DictationRecord | null {
   if (!isRecord(value) || typeof value.text !== 'string' || value.text === '') return null;
-  if (typeof value.at !== 'number' || !Number.isFinite(value.at)) return null;
+  if (!isDateTime(value.at)) return null;
   return {
     id: typeof value.id === 'string' && value.id !== '' ? value.id : nextId(value.at),
     text: value.text,

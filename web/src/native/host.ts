@@ -46,12 +46,21 @@ type Answer = { ok: unknown } | { error: string; code: ErrorCode };
 type Waiting = Map<number, (answer: Answer) => void>;
 
 const waitingByHost = new WeakMap<HostObject, Waiting>();
+const settled = new WeakMap<Promise<HostObject>, HostObject>();
 let nextId = 1;
 
-function host(): Promise<HostObject> {
+async function host(): Promise<HostObject> {
   const published = window.__parlexHost;
-  if (!published) return Promise.reject(new Error('native host unavailable'));
-  return published;
+  if (!published) throw new Error('native host unavailable');
+  const h = await published;
+  settled.set(published, h);
+  return h;
+}
+
+/** The host object once the page has it: a call then leaves at once, in the order it was made. */
+function hostNow(): HostObject | undefined {
+  const published = window.__parlexHost;
+  return published && settled.get(published);
 }
 
 function waitingOn(h: HostObject): Waiting {
@@ -69,9 +78,7 @@ function waitingOn(h: HostObject): Waiting {
   return waiting;
 }
 
-/** Calls the host; resolves with the call's result, rejects with a `HostError`. */
-export async function call<N extends CallName>(name: N, ...[args]: ArgsParameter<N>): Promise<CallResult<N>> {
-  const h = await host();
+function send<N extends CallName>(h: HostObject, name: N, args: CallArgs<N> | undefined): Promise<CallResult<N>> {
   const waiting = waitingOn(h);
   const id = nextId++;
   return new Promise<CallResult<N>>((resolve, reject) => {
@@ -83,16 +90,26 @@ export async function call<N extends CallName>(name: N, ...[args]: ArgsParameter
   });
 }
 
+/** Calls the host; resolves with the call's result, rejects with a `HostError`. */
+export function call<N extends CallName>(name: N, ...[args]: ArgsParameter<N>): Promise<CallResult<N>> {
+  const h = hostNow();
+  return h ? send(h, name, args) : host().then((found) => send(found, name, args));
+}
+
 /** Listens to an event sent to this window; resolves with the function that stops listening. */
 export async function listen<E extends keyof HostEvents>(
   event: E,
   handler: (payload: HostEvents[E]) => void,
 ): Promise<() => void> {
   const h = await host();
-  const relay = (name: string, payloadJson: string) => {
-    if (name !== event) return;
-    handler((payloadJson === '' ? null : JSON.parse(payloadJson)) as HostEvents[E]);
-  };
+  // The relay names its event, so that a test double can tell the listeners apart.
+  const relay = Object.assign(
+    (name: string, payloadJson: string) => {
+      if (name !== event) return;
+      handler((payloadJson === '' ? null : JSON.parse(payloadJson)) as HostEvents[E]);
+    },
+    { event },
+  );
   h.event.connect(relay);
   return () => h.event.disconnect(relay);
 }

@@ -1,9 +1,7 @@
-import { invoke } from './bridge';
+import { invoke, resetFakeHost } from '../app/fakeHost';
 import { checkAllPermissions, checkPermission, requestPermission } from './permissions';
 
-vi.mock('./bridge', () => ({ invoke: vi.fn() }));
-
-const native = vi.mocked(invoke);
+const native = invoke;
 
 function installNotifications(state: NotificationPermission, answer: NotificationPermission = 'default') {
   const requestPermission = vi.fn(async () => answer);
@@ -35,7 +33,7 @@ const ALL_GRANTED = {
 };
 
 beforeEach(() => {
-  native.mockReset();
+  resetFakeHost();
   installDevices(['audioinput', 'audiooutput']);
 });
 

@@ -22,6 +22,9 @@ export function isFocusLossGraceRunning(): boolean {
   return performance.now() < focusLossGraceEnd;
 }
 
+/** The surface the main window was last brought out for; a refit to the same surface is not asked again. */
+let presented: Surface | null = null;
+
 async function guarded(name: string, work: () => Promise<unknown>): Promise<void> {
   try {
     await work();
@@ -34,6 +37,7 @@ async function guarded(name: string, work: () => Promise<unknown>): Promise<void
 export function showWindow(options: { focus?: boolean } = {}): Promise<void> {
   return guarded('showWindow', async () => {
     const { surface, setWindowMode } = useSettingsStore.getState();
+    presented = surface;
     setWindowMode('expanded');
     startFocusLossGrace();
     await call('prepare_main_window', { focus: options.focus ?? true, surface });
@@ -43,6 +47,7 @@ export function showWindow(options: { focus?: boolean } = {}): Promise<void> {
 /** Takes the main window out of sight and shows the presence bar. */
 export function hideWindow(): Promise<void> {
   return guarded('hideWindow', async () => {
+    presented = null;
     useSettingsStore.getState().setWindowMode('bar');
     await call('present_presence_bar');
   });
@@ -50,6 +55,7 @@ export function hideWindow(): Promise<void> {
 
 export function showCommandHud(): Promise<void> {
   return guarded('showCommandHud', async () => {
+    presented = null;
     useSettingsStore.getState().setWindowMode('expanded');
     startFocusLossGrace();
     await call('present_command_hud');
@@ -58,6 +64,7 @@ export function showCommandHud(): Promise<void> {
 
 export function showDictationHud(): Promise<void> {
   return guarded('showDictationHud', async () => {
+    presented = null;
     useSettingsStore.getState().setWindowMode('bar');
     await call('present_dictation_hud');
   });
@@ -71,10 +78,12 @@ export function openMainDashboard(): Promise<void> {
   return guarded('openMainDashboard', () => call('open_main_dashboard'));
 }
 
-/** Refits the main window to the surface while it is out. */
+/** Refits the main window to the surface while it is out for another one. */
 export function syncWindowToSurface(surface: Surface): Promise<void> {
   return guarded('syncWindowToSurface', async () => {
-    if (useSettingsStore.getState().windowMode === 'expanded') await call('prepare_main_window', { focus: false, surface });
+    if (useSettingsStore.getState().windowMode !== 'expanded' || surface === presented) return;
+    presented = surface;
+    await call('prepare_main_window', { focus: false, surface });
   });
 }
 

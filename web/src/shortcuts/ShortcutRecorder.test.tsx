@@ -7,7 +7,6 @@ vi.mock('../native/globalShortcuts', async (original) => ({
 }));
 
 const { ShortcutRecorder } = await import('./ShortcutRecorder');
-const { FN_KEY_EVENT } = await import('./registration');
 
 afterEach(cleanup);
 
@@ -75,12 +74,12 @@ test.each([
   stop();
 });
 
-test('refused keys keep it recording and say why; Fn completes it; the clear button empties it', async () => {
+test('refused keys keep it recording and say why; the Fn key completes it; the clear button empties it', async () => {
   const { events, stop } = await recorder();
   fireEvent.keyDown(window, { key: '!', code: 'Digit1', shiftKey: true });
   fireEvent.keyDown(window, { key: 'k', code: 'KeyK' });
   fireEvent.keyUp(window, { key: 'k', code: 'KeyK' });
-  act(() => void window.dispatchEvent(new CustomEvent(FN_KEY_EVENT, { detail: true })));
+  fireEvent.keyDown(window, { key: 'Fn', code: 'Fn' });
   expect(events).toEqual([
     ['recording', true],
     ['refused', 'shiftAlone'],

@@ -32,16 +32,15 @@ vi.mock('../dictation/controller', () => ({ startDictation: vi.fn(), stopDictati
 const { register, unregisterAll, isRegistered, ShortcutRegistrationError } = await import('../native/globalShortcuts');
 const { useShortcutProblems } = await import('./registrationStatus');
 const { openPaletteFromShortcut, runCommandFromShortcut } = await import('../commands/shortcutActions');
-const { startDictation, stopDictation } = await import('../dictation/controller');
+const { startDictation } = await import('../dictation/controller');
 const { useSettingsStore } = await import('../store/useSettingsStore');
-const { dispatchShortcut, registerShortcuts, FN_KEY_EVENT } = await import('./registration');
+const { dispatchShortcut, registerShortcuts } = await import('./registration');
 
 const binding = (id: string, accelerator: string, action: ShortcutBinding['action'], extra: Partial<ShortcutBinding> = {}) =>
   ({ id, accelerator, action, enabled: true, ...extra }) as ShortcutBinding;
 
 const registeredAccelerators = () => vi.mocked(register).mock.calls.map(([accelerator]) => accelerator);
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
-const pressFn = (down: boolean) => window.dispatchEvent(new CustomEvent(FN_KEY_EVENT, { detail: down }));
 
 let stop: (() => Promise<void>) | undefined;
 
@@ -87,28 +86,13 @@ test('registers enabled bindings in order; duplicates and held accelerators are 
   expect(startDictation).toHaveBeenCalledOnce();
 });
 
-test('a dictation binding on Fn follows the page Fn events until torn down', async () => {
-  useSettingsStore.setState({
-    hotkeys: [binding('hk_fn_polish', 'Fn', 'quick_polish'), binding('hk_fn', 'Globe', 'dictation_toggle')],
-  });
+test('a binding on Fn, which no Linux desktop reports, is kept and never registered', async () => {
+  useSettingsStore.setState({ hotkeys: [binding('hk_fn', 'Globe', 'dictation_toggle')] });
   stop = registerShortcuts();
   await settle();
 
   expect(register).not.toHaveBeenCalled();
-  expect(console.warn).toHaveBeenCalledWith(
-    'Multiple Fn shortcuts are enabled; using Fn for',
-    'dictation_toggle',
-    'and ignoring the others.',
-  );
-  pressFn(true);
-  pressFn(false);
-  expect(startDictation).toHaveBeenCalledOnce();
-  expect(stopDictation).toHaveBeenCalledOnce();
-
-  await stop();
-  stop = undefined;
-  pressFn(true);
-  expect(startDictation).toHaveBeenCalledOnce();
+  expect(useSettingsStore.getState().hotkeys).toEqual([binding('hk_fn', 'Globe', 'dictation_toggle')]);
 });
 
 test('a change of the bindings re-registers, and the superseded pass registers nothing more', async () => {
@@ -132,7 +116,6 @@ test('paused shortcuts release everything and register nothing', async () => {
   });
   stop = registerShortcuts();
   await settle();
-  pressFn(true);
 
   expect(unregisterAll).toHaveBeenCalled();
   expect(register).not.toHaveBeenCalled();

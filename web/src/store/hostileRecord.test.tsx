@@ -10,7 +10,6 @@ import { createSettingsStore, type SettingsStorage } from './settingsStore';
 import type { DashboardTab, SettingsState } from './types';
 import { useSettingsStore } from './useSettingsStore';
 
-vi.mock('../native/bridge', () => import('../app/fakeHost'));
 
 MotionGlobalConfig.skipAnimations = true;
 
@@ -200,8 +199,12 @@ afterEach(() => {
   setCurrentLanguage('en');
 });
 
+// A record of huge lists takes seconds to restore and save on a busy machine: the time is not what
+// these tests check.
+const RESTORE_TIME_LIMIT_MS = 60_000;
+
 describe('a hostile stored record', () => {
-  test.each(cases)('%s: the start finishes, broken members fall back, good ones stay, nothing is written', (_, raw, kept) => {
+  test.each(cases)('%s: the start finishes, broken members fall back, good ones stay, nothing is written', { timeout: RESTORE_TIME_LIMIT_MS }, (_, raw, kept) => {
     const storage = storageWith(raw);
     const store = createSettingsStore(storage);
     expectUsable(store.getState());

@@ -5,7 +5,7 @@ import type { SettingsData } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { untilIdle, workInProgress } from './untilIdle';
 
-vi.mock('../native/bridge', () => import('../app/fakeHost'));
+import '../app/fakeHost';
 
 afterEach(() => {
   useSettingsStore.setState({ run: null, surface: 'idle' });
