@@ -5,7 +5,10 @@ import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { Parlex, waitFor, sleep } from './harness.mjs';
 import { clipboardRead } from './desktop.mjs';
-import { accessibleCaret, accessibleFocus, accessibleSelect, answerRemoteDesktopConsent, onGnomeWayland, remoteDesktopEvents, waylandGtkField } from './gnome.mjs';
+import {
+  accessibleCaret, accessibleFocus, accessibleSelect, answerRemoteDesktopConsent, onGnomeWayland, remoteDesktopEvents, waylandGtk4Field,
+  waylandGtkField,
+} from './gnome.mjs';
 
 const skip = !onGnomeWayland() && 'needs scripts/test-session --wayland gnome';
 const consents = () => remoteDesktopEvents().filter((event) => event.kind === 'remote-desktop-consent');
@@ -56,6 +59,19 @@ test('a dictated text is written through the accessibility bus at the caret, wit
     assert.equal(accessibleFocus()?.pid, field.proc.pid);
     assert.equal(clipboardRead('UTF8_STRING')?.toString(), 'user text');
     assert.equal(consents().length, asked);
+  } finally {
+    field.stop();
+  }
+});
+
+test('a GTK 4 field on Wayland is written through the accessibility bus too', { skip }, async () => {
+  const asked = consents().length;
+  const field = await waylandGtk4Field({ text: 'Hello' });
+  try {
+    assert.deepEqual(await app.call('insert_text', { text: ' world', strategy: 'auto' }), { ok: 'sent' });
+    await waitFor(() => field.state().text === 'Hello world', { what: 'the written text' });
+    assert.equal(consents().length, asked);
+    assert.equal(clipboardRead('UTF8_STRING')?.toString(), 'user text');
   } finally {
     field.stop();
   }

@@ -1,10 +1,11 @@
 // The GNOME Wayland test desktop (scripts/test-session --wayland gnome): its native Wayland
 // applications, the accessibility bus as other programs see it, the remote-desktop portal and the
 // Wayland clipboard. The only module that runs the Wayland-side tools.
-import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { root } from './harness.mjs';
+import { root, waitFor } from './harness.mjs';
 import { gtkField } from './desktop.mjs';
 
 const fixtures = join(root, 'tests', 'fixtures');
@@ -18,6 +19,25 @@ export const onGnomeWayland = () =>
 
 /** A GTK 3 field running natively on Wayland (see desktop.mjs's gtkField for the options). */
 export const waylandGtkField = (options = {}) => gtkField({ ...options, env: { GDK_BACKEND: 'wayland' } });
+
+/** A GTK 4 entry running natively on Wayland; `state()` reads its text and caret. */
+export async function waylandGtk4Field({ text = '', title = 'gtk4 field' } = {}) {
+  const file = join(mkdtempSync(join(tmpdir(), 'field-')), 'state');
+  const proc = spawn('/usr/bin/python3', [join(fixtures, 'targets', 'gtk4_field.py'), '--text', text, '--title', title, '--state', file], {
+    stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, GDK_BACKEND: 'wayland' },
+  });
+  let out = '';
+  proc.stdout.on('data', (d) => (out += d));
+  await waitFor(() => out.includes('ready'), { what: 'the GTK 4 field focused', timeout: 20000 });
+  return {
+    proc,
+    stop: () => proc.exitCode === null && proc.signalCode === null && proc.kill('SIGKILL'),
+    state() {
+      const content = readFileSync(file, 'utf8');
+      return { text: content.slice(content.indexOf('\n\n') + 2), caret: Number(content.match(/^caret (\d+)$/m)?.[1]) };
+    },
+  };
+}
 
 /** The focused object on the accessibility bus: { application, pid, role }, or null. */
 export function accessibleFocus() {
