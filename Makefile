@@ -5,7 +5,8 @@
 # make package       a Debian package of Parlex (build/parlex_VERSION_ARCH.deb)
 # make install-user  Parlex for the current user, no root (scripts/install-user tells what goes where)
 # make bench builds and prints what Parlex costs: start-up, idle CPU and memory, listening CPU
-#            against a page that only records, press to first sound, release to text
+#            against a page that only records, press to first sound, release to text, insertion into
+#            a GTK field on X11 and on GNOME's Wayland session
 # make fuzz  runs each fuzz target for FUZZ_SECONDS (60) and grows the corpus in tests/fuzz/corpus
 
 BUILD ?= build
@@ -89,16 +90,20 @@ test-web:
 test-functions:
 	cd backend && npm test
 
-# The window shape tests get a desktop of their own, untouched by the other suites' applications.
+# The window shape tests get a desktop of their own, untouched by the other suites' applications;
+# the GNOME Wayland suites run on GNOME's compositor.
 test-e2e:
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm run test:windows'
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm test'
+	scripts/test-session run --wayland gnome --size 1920x1080 -- bash -c 'cd tests/e2e && npm run test:gnome'
 
 # Medians over BENCH_RUNS runs with their spread; benchmarks print, they never fail on a slow machine.
 BENCH_RUNS ?= 5
 bench: native-with-test-backend
 	scripts/test-session run --size 2880x1680 -- node scripts/bench/footprint.mjs $(BENCH_RUNS)
 	scripts/test-session run --size 2880x1680 -- node scripts/bench/dictation.mjs $(BENCH_RUNS)
+	scripts/test-session run -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
+	scripts/test-session run --wayland gnome -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
 
 # The package's dependencies are read from the libraries the executable links.
 package: build

@@ -130,6 +130,12 @@ QString helpText(Language language) {
                 "  --help               show this help\n"
                 "  --version            show the version\n"
                 "\n"
+                "On a Wayland desktop, Parlex's windows go through its X11 compatibility (Xwayland), so\n"
+                "that they never take the focus from the application you write in. Text reaches other\n"
+                "applications through their accessibility interface; where it has to be pasted, the desktop\n"
+                "asks once whether Parlex may control the keyboard. Where no program may take a shortcut\n"
+                "itself (GNOME), bind a key to parlex --toggle-dictation in the desktop's keyboard settings.\n"
+                "\n"
                 "Exit status: 0 done, 1 Parlex is not running or did not answer, 2 bad options.\n",
 
                 "Utilisation : parlex [OPTION]\n"
@@ -147,6 +153,13 @@ QString helpText(Language language) {
                 "  --help               afficher cette aide\n"
                 "  --version            afficher la version\n"
                 "\n"
+                "Sur un bureau Wayland, les fenêtres de Parlex passent par sa compatibilité X11 (Xwayland),\n"
+                "pour ne jamais prendre le focus à l'application dans laquelle vous écrivez. Le texte\n"
+                "arrive dans les autres applications par leur interface d'accessibilité ; là où il faut le\n"
+                "coller, le bureau demande une fois si Parlex peut contrôler le clavier. Là où aucun\n"
+                "programme ne peut prendre un raccourci lui-même (GNOME), associez une touche à\n"
+                "parlex --toggle-dictation dans les réglages du clavier du bureau.\n"
+                "\n"
                 "Code de sortie : 0 fait, 1 Parlex ne tourne pas ou n'a pas répondu, 2 options incorrectes.\n",
 
                 "Uso: parlex [OPCIÓN]\n"
@@ -163,6 +176,13 @@ QString helpText(Language language) {
                 "  --background         iniciar sin mostrar el panel, como al iniciar sesión\n"
                 "  --help               mostrar esta ayuda\n"
                 "  --version            mostrar la versión\n"
+                "\n"
+                "En un escritorio Wayland, las ventanas de Parlex pasan por su compatibilidad X11\n"
+                "(Xwayland), para no quitar nunca el foco a la aplicación en la que escribes. El texto llega\n"
+                "a las demás aplicaciones por su interfaz de accesibilidad; donde hay que pegarlo, el\n"
+                "escritorio pregunta una vez si Parlex puede controlar el teclado. Donde ningún programa\n"
+                "puede tomar un atajo por sí mismo (GNOME), asigna una tecla a parlex --toggle-dictation\n"
+                "en los ajustes de teclado del escritorio.\n"
                 "\n"
                 "Estado de salida: 0 hecho, 1 Parlex no está en marcha o no respondió, 2 opciones incorrectas.\n");
 }

@@ -104,6 +104,7 @@ int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
     keepAudioInProcess();
     parlex::shell::registerAppScheme();
     drawInSoftware();
+    parlex::os::prepareToolkitForSession();
     toolkitMessages = qInstallMessageHandler(leaveOutNoOpenGlWarning);
     // Named before the toolkit starts: it takes the windows' class (WM_CLASS) from the name then,
     // and the desktop entry's StartupWMClass matches it whatever the executable is called.

@@ -34,6 +34,12 @@ Outcome object(const QJsonObject& value) {
     return Outcome::result(QJsonDocument(value).toJson(QJsonDocument::Compact));
 }
 
+// "onClipboard": the text could not be sent and waits on the clipboard; the page tells the user.
+Outcome delivered(os::Delivery delivery) {
+    return Outcome::result(bridge::jsonString(
+        delivery == os::Delivery::LeftOnClipboard ? QStringLiteral("onClipboard") : QStringLiteral("sent")));
+}
+
 }  // namespace
 
 OsCommands::OsCommands(os::DesktopPlatform& platform, bridge::ApplicationsThread& thread)
@@ -51,12 +57,11 @@ void OsCommands::registerCommands(bridge::CommandBridge& bridge) {
     bridge.handle("insert_text", [services](const CheckedArgs& args) {
         const auto placement = args.value("afterSelection").toBool() ? os::Placement::AfterSelection
                                                                      : os::Placement::AtSelection;
-        os::insertText(services->platform(), utf8(args.value("text")), utf8(args.value("strategy")), placement);
-        return Outcome::null();
+        return delivered(
+            os::insertText(services->platform(), utf8(args.value("text")), utf8(args.value("strategy")), placement));
     });
     bridge.handle("replace_selected_text", [services](const CheckedArgs& args) {
-        os::insertText(services->platform(), utf8(args.value("text")), utf8(args.value("strategy")));
-        return Outcome::null();
+        return delivered(os::insertText(services->platform(), utf8(args.value("text")), utf8(args.value("strategy"))));
     });
 
     bridge.handle("write_clipboard", [services](const CheckedArgs& args) {

@@ -24,13 +24,27 @@ bool foregroundIsTerminal(Platform& platform) {
     return window && isTerminal(*window);
 }
 
-void paste(Platform& platform, const std::string& text, bool terminal) {
+// Without keys, the text waits on the clipboard for the user's own paste.
+Delivery leaveOnClipboard(Platform& platform, const std::string& text) {
+    platform.clipboard.writeText(Selection::Clipboard, text);
+    return Delivery::LeftOnClipboard;
+}
+
+Delivery paste(Platform& platform, const std::string& text, bool terminal) {
+    if (!platform.keyboard.permitted()) return leaveOnClipboard(platform, text);
     if (terminal) {
         pasteViaClipboard(platform, text, Chord{Modifier::Shift, ChordKey::Insert},
                           {Selection::Clipboard, Selection::Primary});
     } else {
         pasteViaClipboard(platform, text);
     }
+    return Delivery::Sent;
+}
+
+Delivery type(Platform& platform, const std::string& text) {
+    if (!platform.keyboard.permitted()) return leaveOnClipboard(platform, text);
+    platform.keyboard.typeText(text);
+    return Delivery::Sent;
 }
 
 AccessibleWrite writeThroughAccessibility(Platform& platform, const std::string& text) {
@@ -58,30 +72,26 @@ void collapseSelectionToEnd(Platform& platform) {
 
 }  // namespace
 
-void insertText(Platform& platform, const std::string& text, std::string_view strategy, Placement placement) {
+Delivery insertText(Platform& platform, const std::string& text, std::string_view strategy, Placement placement) {
     if (placement == Placement::AfterSelection) collapseSelectionToEnd(platform);
     switch (strategyOf(strategy)) {
         case Strategy::Accessibility:
             writeThroughAccessibility(platform, text);
-            return;
+            return Delivery::Sent;
         case Strategy::Paste:
-            paste(platform, text, foregroundIsTerminal(platform));
-            return;
+            return paste(platform, text, foregroundIsTerminal(platform));
         case Strategy::Typing:
-            platform.keyboard.typeText(text);
-            return;
+            return type(platform, text);
         case Strategy::Auto:
-            if (foregroundIsTerminal(platform)) {
-                paste(platform, text, true);
-                return;
-            }
+            if (foregroundIsTerminal(platform)) return paste(platform, text, true);
             // A write that changed the field into something unexpected is not repeated as a paste:
             // part of the text has arrived, and a paste would add it a second time.
             if (writeThroughAccessibility(platform, text) == AccessibleWrite::Untouched) {
-                paste(platform, text, false);
+                return paste(platform, text, false);
             }
-            return;
+            return Delivery::Sent;
     }
+    return Delivery::Sent;
 }
 
 }  // namespace parlex::os

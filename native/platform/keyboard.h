@@ -20,7 +20,10 @@ class Keyboard {
 public:
     virtual ~Keyboard() = default;
 
-    // Modifiers the user physically holds right now.
+    // Whether synthetic keys may reach other applications. Where the desktop lets a program send keys
+    // only with the user's consent, the first call asks for it, and the answer holds from then on.
+    virtual bool permitted() = 0;
+    // Modifiers the user physically holds right now; none where the desktop does not tell.
     virtual Modifier heldModifiers() = 0;
     // Sends the chord to the focused window once the user has let go of every other key: while the
     // key of a global shortcut is down, the keyboard belongs to the program that grabbed it and a

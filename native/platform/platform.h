@@ -51,6 +51,11 @@ public:
     virtual StartAtLogin& startAtLogin() = 0;
 };
 
+// Settles what the session needs of the toolkit before it starts (on a Wayland session, Parlex's
+// windows go through the X11 compatibility layer). Call before the toolkit's application object
+// exists.
+void prepareToolkitForSession();
+
 // The platform of the session this process runs in.
 std::unique_ptr<DesktopPlatform> makeDesktopPlatform();
 

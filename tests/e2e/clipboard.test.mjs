@@ -32,7 +32,7 @@ test('a paste reaches a GTK field while the main thread is blocked and restores 
   const owner = await clipboardOwner({ text: 'user text', png });
   const field = await gtkField({ text: 'Before: ' });
   try {
-    assert.deepEqual(await app.call('insert_text', { text: 'pasted ✓', strategy: 'clipboard' }), { ok: null });
+    assert.deepEqual(await app.call('insert_text', { text: 'pasted ✓', strategy: 'clipboard' }), { ok: 'sent' });
     await waitFor(() => field.state().text === 'Before: pasted ✓', { what: 'pasted text' });
     assert.equal(clipboardRead('UTF8_STRING').toString('utf8'), 'user text');
     assert.deepEqual(clipboardRead('image/png'), readFileSync(png));

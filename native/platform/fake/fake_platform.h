@@ -52,11 +52,18 @@ public:
 
 class FakeKeyboard : public Keyboard {
 public:
+    bool permitted() override {
+        ++permissionAsked;
+        return allowed;
+    }
     Modifier heldModifiers() override { return held; }
     bool sendChord(const Chord& chord) override;
     void typeText(const std::string& text) override;
 
     Modifier held{};
+    // The desktop lets keys through (the user consented); how often that was asked.
+    bool allowed = true;
+    int permissionAsked = 0;
     // The user keeps a key down for longer than a chord waits: chords are not sent.
     bool keyHeld = false;
     std::vector<Chord> chords;

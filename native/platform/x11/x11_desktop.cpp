@@ -16,6 +16,7 @@
 
 #include "os/clipboard_formats.h"
 #include "os/utf8.h"
+#include "platform/linux/process_executable.h"
 #include "x11_display.h"
 
 namespace parlex::os {
@@ -62,16 +63,6 @@ std::optional<Property> readProperty(Display* display, Window window, Atom name)
     }
     if (data) XFree(data);
     return property;
-}
-
-std::string executableOf(int pid) {
-    if (pid <= 0) return {};
-    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
-    std::string path(4096, '\0');
-    const ssize_t length = readlink(link.c_str(), path.data(), path.size());
-    if (length <= 0) return {};
-    path.resize(static_cast<std::size_t>(length));
-    return path;
 }
 
 std::string validUtf8(std::string_view text) { return encodeUtf8(decodeUtf8(text)); }
@@ -199,7 +190,7 @@ struct X11Desktop::Connection {
         info.id = window;
         info.title = titleOf(window);
         info.pid = pidOf(window);
-        info.exePath = executableOf(info.pid);
+        info.exePath = executableOfProcess(info.pid);
         XClassHint hint{};
         if (XGetClassHint(display, window, &hint)) {
             if (hint.res_class) info.windowClass = hint.res_class;

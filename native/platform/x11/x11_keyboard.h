@@ -17,6 +17,8 @@ public:
 
     bool connected() const;
 
+    // Any X11 client may send keys to the others.
+    bool permitted() override { return true; }
     Modifier heldModifiers() override;
     // Gives the user up to 1.5 s to let go of every key that is no modifier (nothing is sent when
     // one is still down), then up to 300 ms to let go of held modifiers outside the chord, releases

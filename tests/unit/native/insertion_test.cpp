@@ -89,6 +89,58 @@ INSTANTIATE_TEST_SUITE_P(Strategies, InsertionStrategy,
                                          StrategyCase{"", Outcome::Written, Outcome::Pasted},
                                          StrategyCase{"paste", Outcome::Written, Outcome::Pasted}));
 
+struct RefusedKeysCase {
+    const char* strategy;
+    bool accessibleField;  // the accessibility layer reaches a writable field
+    const char* exePath;
+    Delivery delivery;
+    bool keysAsked;  // whether the desktop's consent to send keys was asked for at all
+};
+
+void PrintTo(const RefusedKeysCase& c, std::ostream* out) {
+    *out << '"' << c.strategy << "\" into " << c.exePath << (c.accessibleField ? " (accessible)" : "");
+}
+
+class InsertionWithoutKeys : public testing::TestWithParam<RefusedKeysCase> {};
+
+// Where the user refused synthetic keys, a text that needs them waits on the clipboard, and the
+// caller hears of it; the user's own clipboard is not put back over it.
+TEST_P(InsertionWithoutKeys, LeavesTheTextOnTheClipboardInsteadOfLosingIt) {
+    const RefusedKeysCase& c = GetParam();
+    FakePlatform fake;
+    fake.keyboard.allowed = false;
+    fake.clipboard.takeByOtherProgram(Selection::Clipboard, {true, {{"UTF8_STRING", "mine"}}});
+    fake.desktop.windows = {window(1, c.exePath, c.exePath == std::string("/usr/bin/xterm") ? "XTerm" : "")};
+    fake.desktop.active = 1;
+    if (c.accessibleField) fake.accessibility.focused = field("Hello", 5);
+    Platform platform = fake.platform();
+
+    EXPECT_EQ(insertText(platform, " world", c.strategy), c.delivery);
+
+    EXPECT_TRUE(fake.keyboard.chords.empty());
+    EXPECT_TRUE(fake.keyboard.typed.empty());
+    EXPECT_EQ(fake.keyboard.permissionAsked > 0, c.keysAsked);
+    EXPECT_EQ(fake.clipboard.readText(Selection::Clipboard),
+              c.delivery == Delivery::LeftOnClipboard ? " world" : "mine");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertionWithoutKeys,
+    testing::Values(RefusedKeysCase{"auto", true, "/usr/bin/gedit", Delivery::Sent, false},
+                    RefusedKeysCase{"auto", false, "/usr/bin/gedit", Delivery::LeftOnClipboard, true},
+                    RefusedKeysCase{"auto", true, "/usr/bin/xterm", Delivery::LeftOnClipboard, true},
+                    RefusedKeysCase{"clipboard", true, "/usr/bin/gedit", Delivery::LeftOnClipboard, true},
+                    RefusedKeysCase{"typing", true, "/usr/bin/gedit", Delivery::LeftOnClipboard, true},
+                    RefusedKeysCase{"accessibility", false, "/usr/bin/gedit", Delivery::Sent, false}));
+
+TEST(Insertion, SaysItSentTheTextWhereKeysMayBeSent) {
+    for (const char* strategy : {"auto", "clipboard", "typing"}) {
+        FakePlatform fake;
+        Platform platform = fake.platform();
+        EXPECT_EQ(insertText(platform, "text", strategy), Delivery::Sent) << strategy;
+    }
+}
+
 struct CaretCase {
     FakeTextFieldState before;
     const char* text;

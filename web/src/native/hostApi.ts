@@ -2,6 +2,8 @@
 
 export const InsertionStrategyValues = ['auto', 'accessibility', 'clipboard', 'clipboardStrict', 'typing'] as const;
 export type InsertionStrategy = (typeof InsertionStrategyValues)[number];
+export const InsertionOutcomeValues = ['sent', 'onClipboard'] as const;
+export type InsertionOutcome = (typeof InsertionOutcomeValues)[number];
 export const PermissionKindValues = ['accessibility', 'input_monitoring', 'microphone', 'notifications'] as const;
 export type PermissionKind = (typeof PermissionKindValues)[number];
 export const PermissionStatusValues = ['granted', 'denied', 'not_determined'] as const;
@@ -57,8 +59,8 @@ export interface ShortcutEvent {
 
 /** Every call a page may make: its arguments and its result. */
 export interface HostCalls {
-  insert_text: { args: { text: string; strategy: InsertionStrategy; afterSelection?: boolean | null }; result: null };
-  replace_selected_text: { args: { text: string; strategy: InsertionStrategy }; result: null };
+  insert_text: { args: { text: string; strategy: InsertionStrategy; afterSelection?: boolean | null }; result: InsertionOutcome };
+  replace_selected_text: { args: { text: string; strategy: InsertionStrategy }; result: InsertionOutcome };
   write_clipboard: { args: { text: string }; result: null };
   read_clipboard: { args: Record<string, never>; result: string };
   get_selected_text: { args: Record<string, never>; result: SelectedText };

@@ -1,0 +1,40 @@
+#include "wayland_platform.h"
+
+#include <QCoreApplication>
+
+#include "os/system_clock.h"
+#include "platform/linux/atspi_accessibility.h"
+#include "platform/x11/x11_clipboard.h"
+#include "wayland_desktop.h"
+#include "wayland_keyboard.h"
+
+namespace parlex::os {
+
+namespace {
+
+class WaylandTextServices : public TextServices {
+public:
+    explicit WaylandTextServices(const AtspiFocusTracker& focus) : desktop_(focus) {}
+
+    Platform& platform() override { return platform_; }
+
+private:
+    // Xwayland's clipboard, which the compositor shares with Wayland applications.
+    X11Clipboard clipboard_;
+    WaylandDesktop desktop_;
+    WaylandKeyboard keyboard_{desktop_};
+    AtspiAccessibility accessibility_{desktop_};
+    SystemClock clock_;
+    Platform platform_{clipboard_, keyboard_, desktop_, accessibility_, clock_};
+};
+
+}  // namespace
+
+WaylandPlatform::WaylandPlatform()
+    : startAtLogin_(autostartFolder(), QCoreApplication::applicationFilePath()) {}
+
+std::unique_ptr<TextServices> WaylandPlatform::makeTextServices() {
+    return std::make_unique<WaylandTextServices>(focus_);
+}
+
+}  // namespace parlex::os

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/linux/atspi_bus_switch.h"
+#include "platform/linux/atspi_focus_tracker.h"
+#include "platform/linux/dbus_notifications.h"
+#include "platform/linux/xdg_autostart.h"
+#include "platform/platform.h"
+#include "platform/x11/x11_session.h"
+#include "platform/x11/x11_window_system.h"
+#include "wayland_shortcut_grabber.h"
+
+namespace parlex::os {
+
+// A Linux desktop on Wayland, GNOME's first. Parlex's own windows are X11 clients of the session's
+// Xwayland, so that they never take the focus and keep the clipboard: the X11 parts serve them (the
+// window system, the session's end) and the clipboard, which the compositor shares between X11 and
+// Wayland applications. Other applications are reached through the accessibility bus (the focused
+// application, its text fields) and the desktop portal (keys, with the user's consent).
+class WaylandPlatform : public DesktopPlatform {
+public:
+    WaylandPlatform();
+
+    std::unique_ptr<TextServices> makeTextServices() override;
+    ShortcutGrabber& shortcuts() override { return shortcuts_; }
+    WindowSystem& windows() override { return windows_; }
+    Session& session() override { return session_; }
+    AccessibilitySwitch& accessibilitySwitch() override { return accessibilitySwitch_; }
+    Notifications& notifications() override { return notifications_; }
+    StartAtLogin& startAtLogin() override { return startAtLogin_; }
+
+private:
+    AtspiFocusTracker focus_;
+    WaylandShortcutGrabber shortcuts_;
+    X11WindowSystem windows_;
+    X11Session session_;
+    AtspiBusSwitch accessibilitySwitch_;
+    DbusNotifications notifications_;
+    XdgAutostart startAtLogin_;
+};
+
+}  // namespace parlex::os

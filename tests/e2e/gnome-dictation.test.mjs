@@ -1,0 +1,55 @@
+// A dictation on GNOME's Wayland session, started and stopped from the command line as the desktop's
+// own keyboard shortcut does it: the text lands in a native Wayland field, whose window keeps the
+// focus throughout, and the user's clipboard is untouched.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { join } from 'node:path';
+import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from './harness.mjs';
+import { clipboardRead } from './desktop.mjs';
+import { speechLikeWav } from './audio.mjs';
+import { accessibleFocus, onGnomeWayland, remoteDesktopEvents, waylandGtkField } from './gnome.mjs';
+
+const skip = !onGnomeWayland() && 'needs scripts/test-session --wayland gnome';
+const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
+// The session's runtime folder holds the compositor's sockets.
+const session = { XDG_RUNTIME_DIR: process.env.XDG_RUNTIME_DIR };
+const toggle = () =>
+  spawnSync(testBackendBinary, ['--toggle-dictation'], { env: { ...process.env, ...session }, encoding: 'utf8' }).status;
+
+let backend;
+let app;
+before(async () => {
+  if (skip) return;
+  backend = await startFakeBackend({ port: testBackendPort });
+  app = await Parlex.start({
+    executable: testBackendBinary,
+    env: { ...session, QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${speechLikeWav()}` },
+  });
+});
+after(async () => {
+  await app?.stop();
+  await backend?.close();
+});
+
+test('parlex --toggle-dictation twice types the dictation into the focused Wayland field, which keeps the focus', { skip }, async () => {
+  backend.script([
+    { path: 'ai:transcribe', result: { text: 'hello from wayland' } },
+    { path: 'ai:complete', result: { text: 'Hello from Wayland.' } },
+  ]);
+  await app.call('write_clipboard', { text: 'user text' });
+  const asked = remoteDesktopEvents().length;
+  const field = await waylandGtkField({ text: 'Before: ' });
+  try {
+    assert.equal(toggle(), 0);
+    await sleep(1500);
+    assert.equal(accessibleFocus()?.pid, field.proc.pid, 'the field keeps the focus while Parlex listens');
+    assert.equal(toggle(), 0);
+    await waitFor(() => field.state().text === 'Before: Hello from Wayland.', { what: 'the dictated text', timeout: 20000 });
+    assert.equal(accessibleFocus()?.pid, field.proc.pid, 'the field has the focus afterwards');
+    assert.equal(clipboardRead('UTF8_STRING')?.toString(), 'user text');
+    assert.equal(remoteDesktopEvents().length, asked, 'an accessible field needs no remote control');
+  } finally {
+    field.stop();
+  }
+});

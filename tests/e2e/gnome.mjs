@@ -1,0 +1,98 @@
+// The GNOME Wayland test desktop (scripts/test-session --wayland gnome): its native Wayland
+// applications, the accessibility bus as other programs see it, the remote-desktop portal and the
+// Wayland clipboard. The only module that runs the Wayland-side tools.
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { root, waitFor } from './harness.mjs';
+import { gtkField } from './desktop.mjs';
+
+const fixtures = join(root, 'tests', 'fixtures');
+const python = (script, args, options = {}) =>
+  execFileSync('/usr/bin/python3', [join(fixtures, script), ...args], { encoding: 'utf8', ...options });
+
+/** True inside the GNOME Wayland test desktop. */
+export const onGnomeWayland = () =>
+  process.env.XDG_SESSION_TYPE === 'wayland' && /gnome/i.test(process.env.XDG_CURRENT_DESKTOP ?? '') &&
+  Boolean(process.env.WAYLAND_DISPLAY);
+
+/** A GTK 3 field running natively on Wayland (see desktop.mjs's gtkField for the options). */
+export const waylandGtkField = (options = {}) => gtkField({ ...options, env: { GDK_BACKEND: 'wayland' } });
+
+/** A GTK 4 entry running natively on Wayland; `state()` reads its text and caret. */
+export async function waylandGtk4Field({ text = '', title = 'gtk4 field' } = {}) {
+  const file = join(mkdtempSync(join(tmpdir(), 'field-')), 'state');
+  const proc = spawn('/usr/bin/python3', [join(fixtures, 'targets', 'gtk4_field.py'), '--text', text, '--title', title, '--state', file], {
+    stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, GDK_BACKEND: 'wayland' },
+  });
+  let out = '';
+  proc.stdout.on('data', (d) => (out += d));
+  await waitFor(() => out.includes('ready'), { what: 'the GTK 4 field focused', timeout: 20000 });
+  return {
+    proc,
+    stop: () => proc.exitCode === null && proc.signalCode === null && proc.kill('SIGKILL'),
+    state() {
+      const content = readFileSync(file, 'utf8');
+      return { text: content.slice(content.indexOf('\n\n') + 2), caret: Number(content.match(/^caret (\d+)$/m)?.[1]) };
+    },
+  };
+}
+
+/** The focused object on the accessibility bus: { application, pid, role }, or null. */
+export function accessibleFocus() {
+  const out = python('atspi_tool.py', ['focused']).trim();
+  if (out === 'none') return null;
+  const [application, pid, ...role] = out.split(' ');
+  return { application, pid: Number(pid), role: role.join(' ') };
+}
+
+/** Inserts `text` at the focused field's caret through the accessibility bus, as another program could. */
+export const accessibleInsert = (text) => python('atspi_tool.py', ['insert', text]);
+
+/** Selects characters `start` to `end` of the focused field, as the user would. */
+export const accessibleSelect = (start, end) => python('atspi_tool.py', ['select', String(start), String(end)]);
+
+/** Puts the focused field's caret at `offset`. */
+export const accessibleCaret = (offset) => python('atspi_tool.py', ['caret', String(offset)]);
+
+/** Whether the remote-desktop portal's stand-in backend grants the next consents. */
+export function answerRemoteDesktopConsent(grant) {
+  writeFileSync(join(process.env.PARLEX_SESSION_DIR, 'remote-desktop-consent'), grant ? 'grant' : 'refuse');
+}
+
+/**
+ * Sends chords ("ctrl+v", "x") through the remote-desktop portal, consent included; true when the
+ * consent was given and the keys sent.
+ */
+export function portalKeys(...chords) {
+  try {
+    return python('portal_keys.py', chords, { stdio: ['ignore', 'pipe', 'ignore'] }).includes('sent');
+  } catch {
+    return false;
+  }
+}
+
+/** What the portal's stand-in backend saw: consents asked, keys sent, sessions closed. */
+export function remoteDesktopEvents() {
+  return readFileSync(join(process.env.PARLEX_SESSION_DIR, 'desktop-events.jsonl'), 'utf8')
+    .split('\n')
+    .filter(Boolean)
+    .map((line) => JSON.parse(line))
+    .filter((event) => event.kind.startsWith('remote-desktop-') && event.kind !== 'remote-desktop-portal-ready');
+}
+
+/** The Wayland clipboard's text, null when it holds none. */
+export function waylandClipboardText() {
+  try {
+    return execFileSync('wl-paste', ['--no-newline'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], timeout: 5000 });
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Puts `text` on the clipboard as a Wayland client does. wl-copy leaves a process behind that serves
+ * it until the next copy, or until the compositor ends.
+ */
+export const waylandCopy = (text) => execFileSync('wl-copy', [text], { stdio: 'ignore', timeout: 5000 });
