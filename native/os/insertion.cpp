@@ -26,8 +26,9 @@ bool foregroundIsTerminal(Platform& platform) {
 
 void paste(Platform& platform, const std::string& text, bool terminal) {
     if (terminal) {
-        pasteViaClipboard(platform, text, Chord{Modifier::Shift, ChordKey::Insert},
-                          {Selection::Clipboard, Selection::Primary});
+        std::vector<Selection> selections{Selection::Clipboard};
+        if (platform.clipboard.has(Selection::Primary)) selections.push_back(Selection::Primary);
+        pasteViaClipboard(platform, text, Chord{Modifier::Shift, ChordKey::Insert}, selections);
     } else {
         pasteViaClipboard(platform, text);
     }

@@ -14,7 +14,8 @@ namespace parlex::os {
 //   "clipboard", "clipboardStrict"   a paste
 //   "typing"          the text typed as synthetic key input
 // The accessibility write inserts at the caret, replacing the selection when there is one. A paste
-// into a terminal is Shift+Insert with the text on both CLIPBOARD and PRIMARY; elsewhere Ctrl+V.
+// into a terminal is Shift+Insert with the text on both CLIPBOARD and PRIMARY (CLIPBOARD alone on
+// a desktop without PRIMARY); elsewhere Ctrl+V.
 // The user's selections are restored after a paste. Nothing is reported: insertion never fails.
 //
 // Where the text goes relative to an active selection in the target.
