@@ -8,11 +8,14 @@
 #            against a page that only records, press to first sound, release to text, insertion into
 #            a GTK field on X11 and on GNOME's Wayland session
 # make fuzz  runs each fuzz target for FUZZ_SECONDS (60) and grows the corpus in tests/fuzz/corpus
+# make test-windows  cross-builds the Windows platform (mingw-w64) and runs its tests under Wine
 
 BUILD ?= build
 JOBS ?= 2
 # The native tests and the fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD := $(BUILD)/sanitize
+# The Windows platform and the portable core, cross-built with mingw-w64 (no shell).
+WINDOWS_BUILD := $(BUILD)/windows
 FUZZ_SECONDS ?= 60
 # The builds whose native tests test-native runs, in one test session; SANITIZE=1: the sanitizer
 # build's, with the replay of the fuzz corpus. Run as root, the tests that depend on the user's
@@ -28,7 +31,8 @@ export PATH := $(CURDIR)/build/node/bin:$(PATH)
 LOCAL_BACKEND_ADDRESS := 127.0.0.1:3210
 
 .PHONY: all bootstrap web web-test-backend native native-with-test-backend build run test \
-	test-native test-web test-functions test-e2e bench sanitized fuzz package install-user uninstall-user clean
+	test-native test-web test-functions test-e2e bench sanitized fuzz package install-user uninstall-user clean \
+	windows test-windows
 
 all: build
 
@@ -58,6 +62,11 @@ sanitized: bootstrap
 		-DPARLEX_FUZZ=ON -DPARLEX_EXECUTABLES=OFF >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 
+windows: bootstrap
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+		-DPARLEX_PLATFORM=windows >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
 fuzz: sanitized
 	scripts/test-session run -- scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
@@ -73,15 +82,19 @@ endif
 run: build
 	@scripts/run-parlex $(RUN_WITH_BACKEND) $(BUILD)/parlex
 
-test: native-with-test-backend sanitized
+test: native-with-test-backend sanitized windows
 	$(MAKE) --no-print-directory test-native NATIVE_TEST_BUILDS="$(BUILD) $(SANITIZE_BUILD)" \
-		test-web test-functions test-e2e
+		test-windows test-web test-functions test-e2e
 
 test-native: $(if $(filter 1,$(SANITIZE)),sanitized)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/unit/native/lsan-suppressions.txt:print_suppressions=0 \
 	scripts/test-session run -- bash -c 'status=0; for build; do \
 		ctest --test-dir "$$build" --output-on-failure -j1 || status=1; \
 		scripts/test-unprivileged "$$build" || status=1; done; exit $$status' - $(NATIVE_TEST_BUILDS)
+
+# The Windows platform's tests under Wine, in a private X session of their own.
+test-windows: windows
+	scripts/test-session run -- scripts/windows-tests $(WINDOWS_BUILD)
 
 test-web:
 	cd web && npx vitest run

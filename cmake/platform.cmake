@@ -2,7 +2,7 @@
 # this build is for and a fake platform for the tests (native/platform/). Each platform is a folder
 # under native/platform/ with a CMakeLists.txt that defines the library parlex_platform.
 set(PARLEX_PLATFORM linux CACHE STRING "The platform Parlex is built for")
-set_property(CACHE PARLEX_PLATFORM PROPERTY STRINGS linux)
+set_property(CACHE PARLEX_PLATFORM PROPERTY STRINGS linux windows)
 
 file(GLOB PARLEX_OS_SOURCES CONFIGURE_DEPENDS native/os/*.cpp)
 add_library(parlex_os STATIC ${PARLEX_OS_SOURCES})

@@ -33,8 +33,9 @@ Delivery leaveOnClipboard(Platform& platform, const std::string& text) {
 Delivery paste(Platform& platform, const std::string& text, bool terminal) {
     if (!platform.keyboard.permitted()) return leaveOnClipboard(platform, text);
     if (terminal) {
-        pasteViaClipboard(platform, text, Chord{Modifier::Shift, ChordKey::Insert},
-                          {Selection::Clipboard, Selection::Primary});
+        std::vector<Selection> selections{Selection::Clipboard};
+        if (platform.clipboard.has(Selection::Primary)) selections.push_back(Selection::Primary);
+        pasteViaClipboard(platform, text, Chord{Modifier::Shift, ChordKey::Insert}, selections);
     } else {
         pasteViaClipboard(platform, text);
     }

@@ -14,11 +14,11 @@ namespace parlex::os {
 //   "clipboard", "clipboardStrict"   a paste
 //   "typing"          the text typed as synthetic key input
 // The accessibility write inserts at the caret, replacing the selection when there is one. A paste
-// into a terminal is Shift+Insert with the text on both CLIPBOARD and PRIMARY; elsewhere Ctrl+V.
-// The user's selections are restored after a paste. Where keys may not be sent (the user refused
-// them on a desktop that asks), a paste or typing leaves the text on the clipboard instead, for the
-// user to paste, and says so. Otherwise nothing is reported: the write or the keys went out, which
-// does not prove that the target took them.
+// into a terminal is Shift+Insert with the text on both CLIPBOARD and PRIMARY (CLIPBOARD alone on
+// a desktop without PRIMARY); elsewhere Ctrl+V. The user's selections are restored after a paste.
+// Where keys may not be sent (the user refused them on a desktop that asks), a paste or typing
+// leaves the text on the clipboard instead, for the user to paste, and says so. Otherwise nothing
+// is reported: the write or the keys went out, which does not prove that the target took them.
 //
 // Where the text goes relative to an active selection in the target.
 enum class Placement {

@@ -10,12 +10,15 @@ namespace parlex::os {
 
 namespace {
 
-// Executable names and window classes or instance names of terminal emulators.
+// Executable names and window classes or instance names of terminal emulators; on Windows the
+// console host's window class (cmd, PowerShell and every console program) and Windows Terminal's.
 constexpr std::string_view kTerminalNames[] = {"alacritty",
                                                "aterm",
                                                "blackbox",
+                                               "cascadia_hosting_window_class",
                                                "com.gexperts.tilix",
                                                "com.mitchellh.ghostty",
+                                               "consolewindowclass",
                                                "contour",
                                                "cool-retro-term",
                                                "deepin-terminal",
@@ -32,6 +35,7 @@ constexpr std::string_view kTerminalNames[] = {"alacritty",
                                                "konsole",
                                                "lxterminal",
                                                "mate-terminal",
+                                               "mintty",
                                                "mlterm",
                                                "org.gnome.console",
                                                "org.gnome.ptyxis",
@@ -52,6 +56,7 @@ constexpr std::string_view kTerminalNames[] = {"alacritty",
                                                "uxterm",
                                                "wezterm",
                                                "wezterm-gui",
+                                               "windowsterminal",
                                                "xfce4-terminal",
                                                "xterm",
                                                "yakuake",

@@ -25,6 +25,9 @@ class Clipboard {
 public:
     virtual ~Clipboard() = default;
 
+    // Whether this desktop has `selection` at all: every one has Clipboard, not every one Primary.
+    virtual bool has(Selection) { return true; }
+
     // The selection's Unicode text: nullopt when there is no owner, no text, or the owner does not
     // answer in time; a present empty string when the owner holds empty text.
     virtual std::optional<std::string> readText(Selection selection) = 0;

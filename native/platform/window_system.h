@@ -16,6 +16,9 @@ public:
 
     // Shows `window` on every workspace, or on the current one only. `shown`: it is on the screen now.
     virtual void setOnAllWorkspaces(NativeWindow window, bool all, bool shown) = 0;
+    // Whether showing or clicking `window` may make it the active window and give it the keyboard
+    // focus, where the desktop needs more than the toolkit's own focus flag for it.
+    virtual void setFocusable(NativeWindow window, bool focusable) = 0;
     // Calls `changed` each time the window manager makes a window active, with that window and the
     // window that holds the keyboard focus now. Desktops that do not tell never call it.
     virtual void followActiveWindow(std::function<void(NativeWindow active, NativeWindow focus)> changed) = 0;

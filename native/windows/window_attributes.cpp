@@ -67,10 +67,11 @@ void setIgnoresCursor(QWidget* window, bool ignore) {
     handle(window)->setFlag(Qt::WindowTransparentForInput, ignore);
 }
 
-void setFocusable(QWidget* window, bool focusable) {
+void setFocusable(os::WindowSystem& system, QWidget* window, bool focusable) {
     window->setProperty(kFocusable, focusable);
     handle(window)->setFlag(Qt::WindowDoesNotAcceptFocus, !focusable);
     window->setAttribute(Qt::WA_ShowWithoutActivating, !focusable);
+    system.setFocusable(handle(window)->winId(), focusable);
 }
 
 void setAlwaysOnTop(QWidget* window, bool onTop) {

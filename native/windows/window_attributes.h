@@ -12,7 +12,7 @@ namespace parlex::windows {
 // Attribute changes on a shown or hidden top-level window, applied through its QWindow so the
 // native window is never recreated.
 void setIgnoresCursor(QWidget* window, bool ignore);
-void setFocusable(QWidget* window, bool focusable);
+void setFocusable(os::WindowSystem& system, QWidget* window, bool focusable);
 void setAlwaysOnTop(QWidget* window, bool onTop);
 void setOnAllWorkspaces(os::WindowSystem& system, QWidget* window, bool all);
 void setFixedLogicalSize(QWidget* window, QSize size);

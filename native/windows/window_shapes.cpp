@@ -39,7 +39,7 @@ QByteArray dictationStateJson(const QJsonObject& state) {
 void WindowShapes::hideMain() {
     QWidget* main = windows_.main;
     if (!main) return;
-    setFocusable(main, true);
+    setFocusable(system_, main, true);
     setAlwaysOnTop(main, false);
     setOnAllWorkspaces(system_, main, false);
     main->hide();
@@ -56,7 +56,7 @@ bridge::Outcome WindowShapes::presentBar(QSize size) {
     if (!bar) return bridge::Outcome::failure(kBarMissing, kWindowMissing);
     // The bar never takes the focus, neither when shown nor when another window goes away: the
     // user's typing stays with their application, and its buttons work by click alone.
-    setFocusable(bar, false);
+    setFocusable(system_, bar, false);
     setIgnoresCursor(bar, false);
     setAlwaysOnTop(bar, true);
     setOnAllWorkspaces(system_, bar, true);
@@ -100,7 +100,7 @@ bridge::Outcome WindowShapes::parkMainForDictation() {
     QWidget* main = windows_.main;
     if (!main) return bridge::Outcome::failure(kMainMissing, kWindowMissing);
     setIgnoresCursor(main, true);
-    setFocusable(main, false);
+    setFocusable(system_, main, false);
     setAlwaysOnTop(main, true);
     setOnAllWorkspaces(system_, main, true);
     setFixedLogicalSize(main, kParked);
@@ -116,7 +116,7 @@ bridge::Outcome WindowShapes::presentCommandHud() {
     QWidget* main = windows_.main;
     if (!main) return bridge::Outcome::failure(kMainMissing, kWindowMissing);
     setIgnoresCursor(main, false);
-    setFocusable(main, true);
+    setFocusable(system_, main, true);
     setAlwaysOnTop(main, true);
     setOnAllWorkspaces(system_, main, true);
     const QSize size = surfaceShape(QStringLiteral("processing")).size;
@@ -134,7 +134,7 @@ bridge::Outcome WindowShapes::prepareMainWindow(bool focus, const QString& surfa
     if (!main) return bridge::Outcome::failure(kMainMissing, kWindowMissing);
     const SurfaceShape shape = surfaceShape(surface);
     setIgnoresCursor(main, false);
-    setFocusable(main, true);
+    setFocusable(system_, main, true);
     clearSizeConstraints(main);
     main->setMinimumSize(boundedSize(main, shape.minimum.width(), shape.minimum.height()));
     main->setWindowState(main->windowState() & ~Qt::WindowMinimized);

@@ -37,6 +37,8 @@ public:
     std::function<void()> afterSnapshotRead;
     SelectionState& state(Selection selection) { return states[static_cast<int>(selection)]; }
 
+    bool has(Selection selection) override { return selection == Selection::Clipboard || hasPrimary; }
+
     std::optional<std::string> readText(Selection selection) override;
     void writeText(Selection selection, const std::string& text) override;
     ClipboardContents snapshot(Selection selection) override;
@@ -47,6 +49,8 @@ public:
     bool waitForChange(Selection selection, std::uint64_t since, int timeoutMs) override;
 
     std::array<SelectionState, 2> states;
+    // False: a desktop with one clipboard only, where nothing uses PRIMARY.
+    bool hasPrimary = true;
     Journal* journal = nullptr;
 };
 
@@ -155,12 +159,15 @@ public:
 class FakeWindowSystem : public WindowSystem {
 public:
     void setOnAllWorkspaces(NativeWindow window, bool all, bool) override { workspaceChanges.emplace_back(window, all); }
+    void setFocusable(NativeWindow window, bool focusable) override { focusChanges.emplace_back(window, focusable); }
     void followActiveWindow(std::function<void(NativeWindow, NativeWindow)> changed) override {
         activeChanged = std::move(changed);
     }
 
     // Each change asked for, in order: the window and whether it goes on every workspace.
     std::vector<std::pair<NativeWindow, bool>> workspaceChanges;
+    // The same for whether it may take the focus.
+    std::vector<std::pair<NativeWindow, bool>> focusChanges;
     std::function<void(NativeWindow, NativeWindow)> activeChanged;
 };
 

@@ -18,6 +18,8 @@ public:
     ~X11WindowSystem() override;
 
     void setOnAllWorkspaces(NativeWindow window, bool all, bool shown) override;
+    // The window manager reads the toolkit's own input hint: nothing more is needed.
+    void setFocusable(NativeWindow, bool) override {}
     void followActiveWindow(std::function<void(NativeWindow active, NativeWindow focus)> changed) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;

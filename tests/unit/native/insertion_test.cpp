@@ -327,6 +327,25 @@ TEST(TerminalInsertion, PastesWithShiftInsertThroughBothSelectionsAndRestoresThe
     EXPECT_TRUE(fake.accessibility.focused->edits.empty());
 }
 
+TEST(TerminalInsertion, PastesThroughTheClipboardAloneOnADesktopWithoutPrimary) {
+    FakePlatform fake;
+    fake.clipboard.hasPrimary = false;
+    fake.desktop.windows = {window(1, "C:\\Windows\\System32\\cmd.exe", "ConsoleWindowClass")};
+    fake.desktop.active = 1;
+    fake.clipboard.takeByOtherProgram(Selection::Clipboard, {true, {{"CF_UNICODETEXT", "copied"}}});
+    std::optional<std::string> seenByTerminal;
+    fake.keyboard.onChord = [&](const Chord&) { seenByTerminal = fake.clipboard.readText(Selection::Clipboard); };
+    fake.journal.clear();
+    Platform platform = fake.platform();
+
+    insertText(platform, "dir", "auto");
+
+    EXPECT_EQ(fake.keyboard.chords, std::vector{kShiftInsert});
+    EXPECT_EQ(seenByTerminal, "dir");
+    EXPECT_EQ(fake.journal, (Journal{"write CLIPBOARD dir", "sleep 40", "chord Shift+Insert", "sleep 120",
+                                     "restore CLIPBOARD"}));
+}
+
 TEST(TerminalInsertion, NeverGetsTheCtrlChords) {
     for (const char* strategy :
          {"auto", "clipboard", "clipboardStrict", "accessibility", "typing", "other"}) {
@@ -369,6 +388,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TerminalCase{window(1, "/usr/bin/rxvt-unicode", "URxvt", "urxvt"), true},
                     TerminalCase{window(1, "", "XTerm"), true},
                     TerminalCase{window(1, "/usr/bin/python3.11", "Tilix", "tilix"), true},
+                    TerminalCase{window(1, "C:\\Program Files\\WindowsApps\\Term\\WindowsTerminal.exe",
+                                        "CASCADIA_HOSTING_WINDOW_CLASS"), true},
+                    TerminalCase{window(1, "C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe",
+                                        "ConsoleWindowClass"), true},
+                    TerminalCase{window(1, "C:\\msys64\\usr\\bin\\mintty.exe", "mintty"), true},
+                    TerminalCase{window(1, "C:\\Windows\\System32\\notepad.exe", "Notepad"), false},
                     TerminalCase{window(1, "/usr/bin/gedit", "Gedit", "gedit"), false},
                     TerminalCase{window(1, "/usr/bin/stterm-config"), false},
                     TerminalCase{window(1, "/usr/bin/python3.11", "Gtk_field.py", "gtk_field.py"), false},
@@ -377,13 +402,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Every terminal emulator Parlex knows, seen by its executable and by its window class alone (as when
 // it runs under an interpreter): each must get Shift+Insert, never Ctrl+V.
 TEST(KnownTerminals, EachIsRecognisedByExecutableAndByWindowClass) {
-    const char* names[] = {"alacritty", "aterm", "blackbox", "com.gexperts.tilix", "com.mitchellh.ghostty",
-                           "contour", "cool-retro-term", "deepin-terminal", "eterm", "foot", "footclient",
+    const char* names[] = {"alacritty", "aterm", "blackbox", "cascadia_hosting_window_class", "com.gexperts.tilix",
+                           "com.mitchellh.ghostty", "consolewindowclass", "contour", "cool-retro-term", "deepin-terminal", "eterm", "foot", "footclient",
                            "ghostty", "gnome-terminal", "gnome-terminal-server", "guake", "hyper", "kgx",
-                           "kitty", "konsole", "lxterminal", "mate-terminal", "mlterm", "org.gnome.console",
+                           "kitty", "konsole", "lxterminal", "mate-terminal", "mintty", "mlterm", "org.gnome.console",
                            "org.gnome.ptyxis", "org.wezfurlong.wezterm", "ptyxis", "qterminal", "rxvt",
                            "sakura", "st", "st-256color", "terminator", "terminology", "tilda", "tilix",
-                           "urxvt", "urxvtc", "urxvtd", "uxterm", "wezterm", "wezterm-gui", "xfce4-terminal",
+                           "urxvt", "urxvtc", "urxvtd", "uxterm", "wezterm", "wezterm-gui", "windowsterminal", "xfce4-terminal",
                            "xterm", "yakuake", "zutty"};
     for (const std::string name : names) {
         std::string windowClass = name;
