@@ -8,6 +8,8 @@ namespace parlex::os {
 // keys the user holds are read from the system's asynchronous key state.
 class WindowsKeyboard : public Keyboard {
 public:
+    // Windows lets any program of the user's session send keys to the others at its own level.
+    bool permitted() override { return true; }
     Modifier heldModifiers() override;
     // Gives the user up to 1.5 s to let go of every key that is no modifier (nothing is sent when
     // one is still down), then up to 300 ms to let go of held modifiers outside the chord, releases

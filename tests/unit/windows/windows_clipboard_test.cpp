@@ -40,6 +40,7 @@ std::optional<std::string> formatData(const ClipboardContents& contents, const s
 // Real key input, and a moment after each chord another program copying.
 class KeyboardWithCopyAfterChord : public Keyboard {
 public:
+    bool permitted() override { return keyboard.permitted(); }
     Modifier heldModifiers() override { return keyboard.heldModifiers(); }
     bool sendChord(const Chord& chord) override {
         const bool sent = keyboard.sendChord(chord);
