@@ -1,5 +1,6 @@
 #include "windows/window_attributes.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -147,6 +148,10 @@ void showAndFocus(QWidget* window) {
     // (the toolkit does so after its flags changed while it was hidden) comes up with no focus
     // widget, and the page would not hear the keys the window gets.
     window->setFocus(Qt::ActiveWindowFocusReason);
+    // A window hidden and shown again before the desktop's focus-out reached the toolkit keeps the
+    // system focus in the toolkit's eyes, while the hide made its widgets inactive; the focus-in
+    // that follows then changes nothing, and the page would stay without the focus its window has.
+    if (QGuiApplication::focusWindow() == handle(window) && !window->isActiveWindow()) QApplication::setActiveWindow(window);
 }
 
 }  // namespace parlex::windows
