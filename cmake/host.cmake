@@ -10,7 +10,8 @@ set(PARLEX_TEST_BACKEND_URL "" CACHE STRING
 
 file(GLOB PARLEX_CORE_SOURCES CONFIGURE_DEPENDS
   native/bridge/*.cpp native/shell/*.cpp native/windows/*.cpp native/tray/*.cpp native/shell/*.h)
-add_library(parlex_core STATIC ${PARLEX_CORE_SOURCES} native/host/app_config.cpp native/host/command_line.cpp)
+add_library(parlex_core STATIC ${PARLEX_CORE_SOURCES} native/host/app_config.cpp native/host/command_line.cpp
+  native/host/backend_service_rules.cpp)
 target_include_directories(parlex_core PUBLIC native)
 target_link_libraries(parlex_core PUBLIC
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::WebEngineCore Qt6::WebEngineWidgets Qt6::WebChannel Qt6::DBus
@@ -24,8 +25,9 @@ if(NOT PARLEX_EXECUTABLES)
 endif()
 
 add_library(parlex_app OBJECT native/host/main.cpp native/host/application.cpp native/host/os_commands.cpp
-  native/host/permission_commands.cpp native/host/remote_control.cpp native/host/single_instance.cpp)
-target_link_libraries(parlex_app PUBLIC parlex_core)
+  native/host/permission_commands.cpp native/host/remote_control.cpp native/host/single_instance.cpp
+  native/host/backend_service.cpp)
+target_link_libraries(parlex_app PUBLIC parlex_core parlex_backend_io)
 
 set_source_files_properties(native/host/icons/parlex-256.png PROPERTIES QT_RESOURCE_ALIAS parlex.png)
 

@@ -91,6 +91,11 @@ const std::vector<CommandSpec>& commandTable() {
         {"set_start_at_login", {{"enabled", ArgType::Boolean, kRequired}}},
         {"take_remote_actions", {}},
         {"take_background_start", {}},
+        // The local AI backend: whether it starts at login, starting it now, its settings file's folder.
+        {"get_local_backend", {}},
+        {"set_local_backend_at_login", {{"enabled", ArgType::Boolean, kRequired}}},
+        {"start_local_backend", {}},
+        {"open_local_backend_settings", {}},
     };
     return table;
 }

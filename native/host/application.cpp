@@ -29,7 +29,10 @@
 namespace parlex::host {
 
 Application::Application(bool background, RemoteControl& remote)
-    : autostart_(shell::autostartFolder(), QCoreApplication::applicationFilePath()), background_(background) {
+    : autostart_(shell::autostartFolder(), QCoreApplication::applicationFilePath()),
+      localBackend_(backendUrl(), QCoreApplication::applicationDirPath() + QStringLiteral("/parlex-backend"),
+                    shell::autostartFolder()),
+      background_(background) {
     buildProfile();
     os_ = std::make_unique<OsCommands>();
     os_->registerCommands(commands_);
@@ -38,6 +41,7 @@ Application::Application(bool background, RemoteControl& remote)
     shapes_.registerCommands(commands_);
 
     autostart_.registerCommands(commands_);
+    localBackend_.registerCommands(commands_);
     commands_.handle("take_background_start", [this](const bridge::CheckedArgs&) {
         return bridge::Outcome::result(std::exchange(background_, false) ? "true" : "false");
     });

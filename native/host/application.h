@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "bridge/command_bridge.h"
+#include "host/backend_service.h"
 #include "os/permissions.h"
 #include "shell/autostart.h"
 #include "shell/event_hub.h"
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<OsCommands> os_;
     std::unique_ptr<os::PermissionProbe> permissions_;
     shell::Autostart autostart_;
+    LocalBackend localBackend_;
     bool background_;
 };
 

@@ -37,12 +37,13 @@ const std::vector<RequiredArgsCase> kRequiredArgs = {
     {"prepare_main_window", R"({"focus":true,"width":980,"height":720})", {"focus"}},
     {"emit_dictation_state", R"({"state":{"active":true,"level":0.5}})", {"state"}},
     {"set_start_at_login", R"({"enabled":true})", {"enabled"}},
+    {"set_local_backend_at_login", R"({"enabled":true})", {"enabled"}},
 };
 
 }  // namespace
 
-TEST(CommandTable, HoldsTheNineteenCommandsAndTheDesktopSessionOnes) {
-    EXPECT_EQ(commandTable().size(), 23u);
+TEST(CommandTable, HoldsTheNineteenCommandsTheDesktopSessionAndLocalBackendOnes) {
+    EXPECT_EQ(commandTable().size(), 27u);
     EXPECT_NE(findCommand("emit_dictation_state"), nullptr);
     EXPECT_EQ(findCommand("Insert_Text"), nullptr);
     for (const CommandSpec& spec : commandTable()) {
