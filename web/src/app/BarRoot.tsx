@@ -9,7 +9,7 @@ import { PresenceBar } from './PresenceBar';
 
 const NO_DICTATION: DictationHudState = { active: false, level: 0, stage: null, error: null };
 
-function requestFromMain(event: 'dictation-stop' | 'dictation-dismiss'): void {
+function requestFromMain(event: 'dictation-stop' | 'dictation-dismiss' | 'dictation-open-providers'): void {
   emitTo('main', event).catch((error) => console.warn(`Sending ${event} failed:`, error));
 }
 
@@ -33,6 +33,7 @@ export function BarRoot() {
       error={error}
       onStop={() => requestFromMain('dictation-stop')}
       onDismiss={() => requestFromMain('dictation-dismiss')}
+      onOpenProviders={() => requestFromMain('dictation-open-providers')}
     />
   );
 }
