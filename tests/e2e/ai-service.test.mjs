@@ -144,7 +144,7 @@ test('from a fresh profile to a dictation: not running, started by the switch, n
     const states = await app.recordEvents(app.bar, 'dictation-state');
     let field = await dictate();
     try {
-      const message = 'No AI service is configured for the AI backend. Set one up on the Providers page.';
+      const message = 'No AI service is configured. Add one on the Providers page.';
       await waitFor(async () => (await states()).at(-1)?.error === message, { what: 'the not configured error', timeout: 15000 });
       await waitFor(() => app.bar.evaluate(() => [...document.querySelectorAll('button')].some((b) => b.textContent === 'Open Providers')), { what: 'Open Providers' });
       await clickButton(app.bar, 'Open Providers');

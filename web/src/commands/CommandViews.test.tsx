@@ -147,7 +147,7 @@ describe('progress pill', () => {
   });
 
   test('a backend with no AI service: "Open Providers" ends the run and opens the Providers page', async () => {
-    const error = 'No AI service is configured for the AI backend. Set one up on the Providers page.';
+    const error = 'No AI service is configured. Add one on the Providers page.';
     useSettingsStore.setState({ run: runOf({ error, streaming: false }), dashboardTab: 'home', windowMode: 'bar' });
     render(<CommandHud />);
     fireEvent.click(screen.getByRole('button', { name: 'Open Providers' }));

@@ -196,8 +196,8 @@ export function AiServiceStatus({
         </p>
       )}
       <section aria-label={t('providers.aiServiceTitle')} className="rounded-lg border border-border p-4">
-        <div className="flex items-start justify-between gap-4">
-          <div className="flex min-w-0 items-start gap-2.5">
+        <div className="flex flex-wrap items-start justify-between gap-x-4 gap-y-3">
+          <div className="flex min-w-[16rem] flex-1 items-start gap-2.5">
             <StateIcon kind={state.kind} />
             <div className="min-w-0 space-y-1">
               <p className="text-xs font-medium uppercase tracking-wider text-muted-foreground">{t('providers.aiServiceTitle')}</p>

@@ -58,7 +58,12 @@ describe('DictationHud', () => {
 
   test.each([
     ['an unreachable backend', 'Could not reach the AI backend. Check the connection and try again.', true],
-    ['a backend with no AI service', 'No AI service is configured for the AI backend. Set one up on the Providers page.', true],
+    ['a backend with no AI service', 'No AI service is configured. Add one on the Providers page.', true],
+    [
+      'one, in the language of a main window switched since this one loaded',
+      "Aucun service d'IA n'est configuré. Ajoutez-en un sur la page Fournisseurs.",
+      true,
+    ],
     ['a failure of the service itself', 'The AI service answered HTTP 429 Too Many Requests.', false],
     ['a silent recording', 'The recording was silent.', false],
   ])('%s: "Open Providers" beside "Dismiss": %s', (_name, error, offered) => {

@@ -137,7 +137,7 @@ describe('a backend without an AI service', () => {
       const failure = await call().catch((error: unknown) => error);
       expect(failure).toBeInstanceOf(BackendError);
       expect((failure as BackendError).message).toBe(
-        'No AI service is configured for the AI backend. Set one up on the Providers page.',
+        'No AI service is configured. Add one on the Providers page.',
       );
       expect((failure as BackendError).setupProblem).toBe('notConfigured');
     }

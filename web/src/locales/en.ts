@@ -157,7 +157,7 @@ export const en = {
     audioInitFailed: 'Could not initialize audio capture: {{message}}',
     audioUnavailable: 'Audio capture is unavailable in this webview.',
     backendFailed: 'The AI backend failed (HTTP {{status}}). Please try again.',
-    backendNotConfigured: 'No AI service is configured for the AI backend. Set one up on the Providers page.',
+    backendNotConfigured: 'No AI service is configured. Add one on the Providers page.',
     backendTimeout: 'The AI backend did not respond in time. Please try again.',
     backendUnreachable: 'Could not reach the AI backend. Check the connection and try again.',
     backendUnreadable: 'The AI backend sent an answer Parlex could not read. Please try again.',

@@ -159,7 +159,7 @@ export const es: LocaleTable = {
     audioInitFailed: 'No se pudo inicializar la captura de audio: {{message}}',
     audioUnavailable: 'La captura de audio no está disponible en esta vista web.',
     backendFailed: 'El servicio de IA falló (HTTP {{status}}). Inténtalo de nuevo.',
-    backendNotConfigured: 'No hay ningún servicio de IA configurado para el servidor de IA. Configura uno en la página Proveedores.',
+    backendNotConfigured: 'No hay ningún servicio de IA configurado. Añade uno en la página Proveedores.',
     backendTimeout: 'El servicio de IA no respondió a tiempo. Inténtalo de nuevo.',
     backendUnreachable: 'No se pudo conectar con el servicio de IA. Comprueba la conexión e inténtalo de nuevo.',
     backendUnreadable: 'El servicio de IA envió una respuesta que Parlex no puede leer. Inténtalo de nuevo.',

@@ -159,7 +159,7 @@ export const fr: LocaleTable = {
     audioInitFailed: "Impossible d'initialiser la capture audio : {{message}}",
     audioUnavailable: "La capture audio n'est pas disponible dans cette vue web.",
     backendFailed: "Le service d'IA a échoué (HTTP {{status}}). Veuillez réessayer.",
-    backendNotConfigured: "Aucun service d'IA n'est configuré pour le serveur d'IA. Configurez-en un sur la page Fournisseurs.",
+    backendNotConfigured: "Aucun service d'IA n'est configuré. Ajoutez-en un sur la page Fournisseurs.",
     backendTimeout: "Le service d'IA n'a pas répondu à temps. Veuillez réessayer.",
     backendUnreachable: "Impossible de joindre le service d'IA. Vérifiez la connexion et réessayez.",
     backendUnreadable: "Le service d'IA a envoyé une réponse que Parlex ne sait pas lire. Veuillez réessayer.",
