@@ -76,12 +76,8 @@ std::optional<QString> setUnitEnabled(bool enabled) {
 }
 
 std::optional<QString> startUnit() {
-    SystemdAnswer started = callManager("StartUnit", {kUnit, QStringLiteral("replace")});
-    if (!started.ok) {
-        // A unit file installed after the manager read its units is found once it reads them again.
-        if (callManager("Reload").ok) started = callManager("StartUnit", {kUnit, QStringLiteral("replace")});
-    }
-    return failure(started, QStringLiteral("the user manager did not start %1").arg(kUnit));
+    return failure(callManager("StartUnit", {kUnit, QStringLiteral("replace")}),
+                   QStringLiteral("the user manager did not start %1").arg(kUnit));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The AI service as a new user meets it: Parlex built for the local backend, a fresh profile and no
 // backend running; the switch starts parlex-backend; a key and an OpenAI-compatible service in its
-// settings file connect it; dictation works. Where no systemd user manager answers (as here), Parlex
-// starts the backend itself and a login entry starts it at login.
+// settings file connect it; dictation works. Where no systemd user manager answers (as on the test
+// desktop), Parlex starts the backend itself and a login entry starts it at login; where one does (a
+// stand-in here), the switch enables the user unit and the manager starts it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { appendFileSync, chmodSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { appendFileSync, chmodSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import { tmpdir } from 'node:os';
@@ -204,5 +205,77 @@ test('from a fresh profile to a dictation: not running, started by the switch, n
     await upstream.close();
     rmSync(home, { recursive: true, force: true });
     rmSync(opener, { recursive: true, force: true });
+  }
+});
+
+/** The stand-in user manager, started with the user's environment; resolves once it owns its name. */
+async function startUserManager(home, unitDir, wantsDir) {
+  const log = join(home, 'user-manager.jsonl');
+  const proc = spawn('/usr/bin/python3', [join(root, 'tests', 'fixtures', 'fake-systemd', 'user_manager.py'), unitDir, wantsDir, log], {
+    env: { ...process.env, HOME: home },
+    stdio: ['ignore', 'inherit', 'inherit'],
+  });
+  const calls = () => (existsSync(log) ? readFileSync(log, 'utf8').trim().split('\n').map((line) => JSON.parse(line)) : []);
+  await waitFor(() => calls().some((line) => line.ready), { what: 'the user manager' });
+  return {
+    calls: () => calls().filter((line) => line.method && line.method !== 'GetUnitFileState' && line.method !== 'LoadUnit'),
+    stop: () => new Promise((resolve) => {
+      proc.on('exit', resolve);
+      proc.kill('SIGTERM');
+    }),
+  };
+}
+
+test('with a user manager: the switch enables the user unit and the manager starts the backend; off, it is only disabled', { timeout: 120000 }, async () => {
+  assert.equal(await portTaken(3210), false, 'something already listens on 127.0.0.1:3210, where this test starts the local backend');
+  const home = mkdtempSync(join(tmpdir(), 'parlex-ai-service-'));
+  const unitDir = join(home, 'data', 'systemd', 'user');
+  const wantsDir = join(home, '.config', 'systemd', 'user', 'default.target.wants');
+  const manager = await startUserManager(home, unitDir, wantsDir);
+  let app;
+  try {
+    // The unit as the installation writes it, put in place after the manager started.
+    mkdirSync(unitDir, { recursive: true });
+    const template = readFileSync(join(root, 'packaging', 'parlex-backend.service.in'), 'utf8');
+    writeFileSync(join(unitDir, 'parlex-backend.service'), template.replace('@PARLEX_BACKEND_EXEC@', backendExecutable));
+
+    app = await Parlex.start({ home });
+    await app.setStoredSettings({ onboarded: true });
+    await waitFor(async () => (await currentNav(app)) === 'Home', { what: 'the dashboard', timeout: 15000 });
+    await clickNav(app, 'Providers');
+    await shown(app, 'The backend is not running', 'Providers: not running');
+    assert.deepEqual(await app.call('get_local_backend'), {
+      ok: { local: true, manager: 'systemd', atLogin: false, active: false, settingsFile: '~/.config/parlex/backend.ini' },
+    });
+
+    await app.main.evaluate(() => document.querySelector('[role="switch"][aria-label="Run the local AI backend at login"]').click());
+    await shown(app, 'No AI service configured: add your key to ~/.config/parlex/backend.ini, then press Check again', 'no service');
+    assert.equal(await loginSwitch(app), 'true');
+    assert.equal(readlinkSync(join(wantsDir, 'parlex-backend.service')), join(unitDir, 'parlex-backend.service'));
+    // Enabled and started by the manager; no login entry of Parlex's own.
+    assert.deepEqual(manager.calls().map(({ method, args }) => [method, args]), [
+      ['EnableUnitFiles', [['parlex-backend.service'], false, false]],
+      ['Reload', []],
+      ['StartUnit', ['parlex-backend.service', 'replace']],
+    ]);
+    assert.equal(existsSync(join(home, '.config', 'autostart', 'parlex-backend.desktop')), false);
+    assert.deepEqual((await app.call('get_local_backend')).ok, {
+      local: true, manager: 'systemd', atLogin: true, active: true, settingsFile: '~/.config/parlex/backend.ini',
+    });
+
+    await app.main.evaluate(() => document.querySelector('[role="switch"][aria-label="Run the local AI backend at login"]').click());
+    await waitFor(async () => (await loginSwitch(app)) === 'false', { what: 'the switch off' });
+    assert.deepEqual(manager.calls().slice(3).map(({ method, args }) => [method, args]), [
+      ['DisableUnitFiles', [['parlex-backend.service'], false]],
+      ['Reload', []],
+    ]);
+    assert.equal(existsSync(join(wantsDir, 'parlex-backend.service')), false);
+    assert.equal(await statusText(app), 'No AI service configured: add your key to ~/.config/parlex/backend.ini, then press Check again');
+  } finally {
+    await app?.stop();
+    await manager.stop();
+    for (const { pid } of processesOfHome(home)) process.kill(pid, 'SIGTERM');
+    await waitFor(async () => processesOfHome(home).length === 0 && !(await portTaken(3210)), { what: 'the backend ended' });
+    rmSync(home, { recursive: true, force: true });
   }
 });
