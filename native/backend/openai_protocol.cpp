@@ -163,8 +163,10 @@ QString withoutSecrets(const QString& text, const QString& apiKey) {
     static const QRegularExpression bearer(QStringLiteral("\\bBearer\\s+[A-Za-z0-9._~+/=-]+"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression secretKey(QStringLiteral("\\bsk-[A-Za-z0-9_*-]{6,}"));
+    static const QRegularExpression credentials(QStringLiteral("\\b([A-Za-z][A-Za-z0-9+.-]*://)[^/\\s\"@]*@"));
     out.replace(bearer, QStringLiteral("Bearer [redacted]"));
     out.replace(secretKey, QStringLiteral("[redacted]"));
+    out.replace(credentials, QStringLiteral("\\1"));
     return out;
 }
 

@@ -61,7 +61,8 @@ Outcome transportOutcome(TransportFailure failure, const QString& baseUrl, doubl
 // The service's address as shown in messages: no credentials, no query.
 QString shownAddress(const QString& baseUrl);
 
-// Removes the API key, bearer tokens and secret-key shaped words from a text.
+// Removes the API key, bearer tokens, secret-key shaped words and the credentials of addresses
+// (user:password@) from a text.
 QString withoutSecrets(const QString& text, const QString& apiKey);
 
 // The outcome as the app and the log receive it: a failure's text without secrets (a service may

@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "backend/openai_protocol.h"
+
 namespace parlex::backend {
 
 namespace {
@@ -159,11 +161,17 @@ std::optional<QString> missingKeyHint(const Settings& settings, const QString& s
 
 SettingsState settingsState(const QString& path, const std::optional<QString>& fileText, const QString& fileProblem,
                             const SettingValues& environment, const QString& listenText, bool allowRemote) {
-    if (!fileText) return {std::nullopt, fileProblem};
+    // A problem quotes the values it refuses, and goes to the log and the app: never with a secret.
+    if (!fileText) return {std::nullopt, withoutSecrets(fileProblem, {})};
     const auto values = parseSettingsFile(*fileText);
-    if (const auto* problem = std::get_if<QString>(&values)) return {std::nullopt, QStringLiteral("%1: %2").arg(path, *problem)};
-    const auto resolved = resolveSettings(std::get<SettingValues>(values), environment, listenText, allowRemote);
-    if (const auto* problem = std::get_if<QString>(&resolved)) return {std::nullopt, *problem};
+    if (const auto* problem = std::get_if<QString>(&values)) {
+        return {std::nullopt, withoutSecrets(QStringLiteral("%1: %2").arg(path, *problem), {})};
+    }
+    const SettingValues& file = std::get<SettingValues>(values);
+    const auto resolved = resolveSettings(file, environment, listenText, allowRemote);
+    if (const auto* problem = std::get_if<QString>(&resolved)) {
+        return {std::nullopt, withoutSecrets(*problem, environment.value(QStringLiteral("api_key"), file.value(QStringLiteral("api_key"))))};
+    }
     return {std::get<Settings>(resolved), {}};
 }
 

@@ -1,7 +1,6 @@
 #include "backend/status_answer.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace parlex::backend {
@@ -10,15 +9,6 @@ namespace {
 
 QJsonValue textOrNull(const QString& text) {
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
-}
-
-// A settings problem quotes the values it refuses: keep secrets and the credentials of an address
-// out of it.
-QString shownProblem(const QString& problem) {
-    static const QRegularExpression credentials(QStringLiteral("\\b([A-Za-z][A-Za-z0-9+.-]*://)[^/\\s\"@]*@"));
-    QString shown = withoutSecrets(problem, {});
-    shown.replace(credentials, QStringLiteral("\\1"));
-    return shown;
 }
 
 }  // namespace
@@ -40,7 +30,7 @@ QJsonObject statusValue(const SettingsState& state, std::optional<bool> lastCall
         {"transcribeModel", settings ? textOrNull(settings->transcribeModel) : QJsonValue(QJsonValue::Null)},
         {"chatModel", settings ? textOrNull(settings->chatModel) : QJsonValue(QJsonValue::Null)},
         {"lastCallSucceeded", lastCallSucceeded ? QJsonValue(*lastCallSucceeded) : QJsonValue(QJsonValue::Null)},
-        {"settingsProblem", textOrNull(shownProblem(state.problem))},
+        {"settingsProblem", textOrNull(state.problem)},
     };
     if (check) {
         value.insert(QLatin1String("check"),

@@ -116,6 +116,8 @@ TEST(OpenAiProtocol, SecretsAreRemoved) {
     EXPECT_EQ(withoutSecrets("Incorrect API key provided: k. Check the key.", "k"), "Incorrect API key provided: [redacted]. Check the key.");
     EXPECT_EQ(withoutSecrets("none given, key none", "none"), "[redacted] given, key [redacted]");
     EXPECT_EQ(withoutSecrets("a.b+c() in a.b+c()x", "a.b+c()"), "[redacted] in a.b+c()x");
+    EXPECT_EQ(withoutSecrets("at https://me:hunter2@llm.example/v1 and http://tok@h:80/", ""),
+              "at https://llm.example/v1 and http://h:80/");
 }
 
 TEST(OpenAiProtocol, AFailureReachesTheAppWithoutTheKeyAndAnAnswerAsItCame) {

@@ -161,6 +161,13 @@ TEST(Settings, StateOfAFileSaysWhyItCannotBeUsed) {
         EXPECT_FALSE(configured(refusedState));
     }
 
+    // A problem quotes what it refuses, but never a secret: it goes to the log and to the app.
+    const SettingsState secret = state("api_key = sk-proj-7Hq2ZkP9wX4mN8vR\nbase_url = ftp://me:hunter2@host/v1\n");
+    EXPECT_EQ(secret.problem,
+              "The AI service address \"ftp://host/v1\" is not an http or https address such as https://api.openai.com/v1.");
+    EXPECT_EQ(state("base_url = sk-proj-7Hq2ZkP9wX4mN8vR\n").problem,
+              "The AI service address \"[redacted]\" is not an http or https address such as https://api.openai.com/v1.");
+
     // The listen address is the one the server started with, whatever the file says now.
     const SettingsState usable = state("listen = 127.0.0.1:9999\nchat_model = local\n");
     ASSERT_TRUE(usable.settings.has_value()) << usable.problem.toStdString();

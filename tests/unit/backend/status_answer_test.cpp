@@ -50,16 +50,13 @@ TEST(StatusAnswer, SaysWhatIsSetUpAndNeverTheKeyOrTheAddress) {
     EXPECT_FALSE(fresh.contains("check"));
 }
 
-TEST(StatusAnswer, ASettingsProblemIsShownWithoutSecrets) {
-    const SettingsState broken{
-        std::nullopt,
-        "The AI service address \"ftp://me:pass@host/v1\" is not an http or https address; line 3 names sk-abcdef123456"};
+TEST(StatusAnswer, ASettingsProblemNamesNoServiceNorModels) {
+    const SettingsState broken{std::nullopt, "/home/u/.config/parlex/backend.ini: line 3 names an unknown setting \"x\""};
     const QJsonObject answer = statusValue(broken, std::nullopt, std::nullopt);
     EXPECT_EQ(answer.value("configured"), false);
     EXPECT_TRUE(answer.value("host").isNull());
     EXPECT_TRUE(answer.value("chatModel").isNull());
-    EXPECT_EQ(answer.value("settingsProblem").toString(),
-              "The AI service address \"ftp://host/v1\" is not an http or https address; line 3 names [redacted]");
+    EXPECT_EQ(answer.value("settingsProblem").toString(), broken.problem);
 }
 
 TEST(StatusAnswer, ACheckSaysHowTheCallWent) {
