@@ -36,10 +36,11 @@ const onboardingRows = (app) =>
 
 /** Leaves onboarding's AI service step, which shows that no backend runs for this Parlex. */
 async function skipAiServiceStep(app) {
-  await waitFor(
-    () => app.main.evaluate(() => document.querySelector('[aria-label="Connect an AI service"] [role="status"]')?.textContent),
-    { what: 'the AI service step' },
-  ).then((status) => assert.equal(status, 'The backend is not running'));
+  const status = () => app.main.evaluate(() => document.querySelector('[aria-label="Connect an AI service"] [role="status"]')?.textContent);
+  await waitFor(async () => (await status()) === 'The backend is not running', { what: 'the AI service step' }).catch(async (error) => {
+    error.message += ` (the step says: ${await status()})`;
+    throw error;
+  });
   assert.deepEqual(await button(app, 'Done'), { disabled: true });
   await clickButton(app, 'Skip this step');
 }
