@@ -1,9 +1,11 @@
 # make run   installs what is missing, builds, and starts Parlex in the current desktop session
 #            (make run OPENAI_API_KEY=… or make run OPENAI_BASE_URL=…: with parlex-backend, the
-#            local AI backend, in front of that OpenAI-compatible service)
+#            local AI backend, started in front of that OpenAI-compatible service)
 # make test  installs what is missing, builds, and runs every test (unit, front end, end to end)
-# make package       a Debian package of Parlex (build/parlex_VERSION_ARCH.deb)
-# make install-user  Parlex for the current user, no root (scripts/install-user tells what goes where)
+# make package       a Debian package of Parlex and its local AI backend (build/parlex_VERSION_ARCH.deb)
+# make install-user  Parlex and its local AI backend for the current user, no root
+#                    (scripts/install-user tells what goes where)
+# Without VITE_CONVEX_URL (a hosted backend's address), Parlex is built for the local AI backend.
 # make bench builds and prints what Parlex costs: start-up, idle CPU and memory, listening CPU
 #            against a page that only records, press to first sound, release to text, insertion into
 #            a GTK field on X11 and on GNOME's Wayland session
@@ -21,14 +23,19 @@ FUZZ_SECONDS ?= 60
 # build's, with the replay of the fuzz corpus. Run as root, the tests that depend on the user's
 # rights run a second time as an unprivileged user (scripts/test-unprivileged).
 NATIVE_TEST_BUILDS ?= $(if $(filter 1,$(SANITIZE)),$(SANITIZE_BUILD),$(BUILD))
-export VITE_CONVEX_URL ?=
+# Where parlex-backend, the local AI backend, listens by default, and the address Parlex is built
+# for when no hosted backend's address is given.
+LOCAL_BACKEND_ADDRESS := 127.0.0.1:3210
+LOCAL_BACKEND_URL := http://$(LOCAL_BACKEND_ADDRESS)
+ifeq ($(strip $(VITE_CONVEX_URL)),)
+override VITE_CONVEX_URL := $(LOCAL_BACKEND_URL)
+endif
+export VITE_CONVEX_URL
 # The end-to-end tests' fake AI backend listens here; a second executable is built pointing at it.
 TEST_BACKEND_URL := http://127.0.0.1:47821
 # Node.js for the front-end tools: the one scripts/bootstrap installs in build/node when the
 # system's is older than 20.19, otherwise the system's.
 export PATH := $(CURDIR)/build/node/bin:$(PATH)
-# Where parlex-backend listens when `make run` starts it.
-LOCAL_BACKEND_ADDRESS := 127.0.0.1:3210
 
 .PHONY: all bootstrap web web-test-backend native native-with-test-backend build run test \
 	test-native test-web test-functions test-e2e bench sanitized fuzz package install-user uninstall-user clean \
@@ -70,11 +77,10 @@ windows: bootstrap
 fuzz: sanitized
 	scripts/test-session run -- scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
-# With an OpenAI-compatible service named and no deployment address, Parlex is built for the
-# local backend's address and run-parlex starts and stops parlex-backend with it.
+# With an OpenAI-compatible service named and Parlex built for the local backend, run-parlex starts
+# parlex-backend before Parlex and stops it after.
 ifneq ($(strip $(OPENAI_API_KEY)$(OPENAI_BASE_URL)),)
-ifeq ($(strip $(VITE_CONVEX_URL)),)
-run: VITE_CONVEX_URL = http://$(LOCAL_BACKEND_ADDRESS)
+ifeq ($(VITE_CONVEX_URL),$(LOCAL_BACKEND_URL))
 run: RUN_WITH_BACKEND = --backend $(BUILD)/parlex-backend $(LOCAL_BACKEND_ADDRESS)
 endif
 endif
@@ -118,7 +124,7 @@ bench: native-with-test-backend
 	scripts/test-session run -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
 	scripts/test-session run --wayland gnome -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
 
-# The package's dependencies are read from the libraries the executable links.
+# The package's dependencies are read from the libraries the executables link.
 package: build
 	cd $(BUILD) && cpack -G DEB
 

@@ -1,18 +1,20 @@
 # parlex-backend: the app's AI actions served on this machine, forwarded to an OpenAI-compatible
-# service. Its rules (settings, call checking, answers, errors) are a library of their own, tested
-# without a network.
+# service. Its rules (settings, call checking, answers, the status, errors) are a library of their
+# own, tested without a network.
 find_package(Qt6 REQUIRED COMPONENTS Core Network HttpServer)
 set(CMAKE_AUTOMOC ON)
 
 add_library(parlex_backend_rules STATIC
   native/backend/settings.cpp native/backend/action_call.cpp native/backend/openai_protocol.cpp
-  native/backend/http_rules.cpp)
+  native/backend/http_rules.cpp native/backend/status_answer.cpp)
 target_include_directories(parlex_backend_rules PUBLIC native)
 target_link_libraries(parlex_backend_rules PUBLIC Qt6::Core Qt6::Network)
 
-# What the server reads and writes itself: the size guard on each connection and the settings
-# file. Tested over loopback connections and in temporary folders.
-add_library(parlex_backend_io STATIC native/backend/request_size_guard.cpp native/backend/settings_file.cpp)
+# What the server reads and writes itself: the size guard on each connection, the settings file
+# and the settings read from it again when it changes. Tested over loopback connections and in
+# temporary folders. The host uses it to find and make the settings file.
+add_library(parlex_backend_io STATIC native/backend/request_size_guard.cpp native/backend/settings_file.cpp
+  native/backend/settings_source.cpp)
 target_link_libraries(parlex_backend_io PUBLIC parlex_backend_rules)
 
 if(PARLEX_EXECUTABLES)

@@ -1,6 +1,7 @@
 /// <reference types="vite/client" />
 import { convexTest } from 'convex-test';
 import { readFileSync } from 'node:fs';
+import { ConvexError } from 'convex/values';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi } from 'vitest';
 import { api } from './_generated/api';
 import { providerSettings, withoutSecrets } from './provider';
@@ -149,6 +150,92 @@ describe('service failures come back as readable errors without the key', () => 
     await closed.close();
     vi.stubEnv('OPENAI_BASE_URL', closed.url);
     await expect(complete()).rejects.toThrow(`Could not reach the AI service at ${closed.url} (connection refused).`);
+  });
+});
+
+describe('without a service set up', () => {
+  test('ai:transcribe and ai:complete fail with data the app recognises, and call nothing', async () => {
+    vi.stubEnv('OPENAI_API_KEY', '');
+    vi.stubEnv('OPENAI_BASE_URL', '');
+    const t = convexTest(undefined, modules);
+    for (const call of [
+      () => t.action(api.ai.transcribe, { audio: base64(wavBytes()), mimeType: 'audio/wav' }),
+      () => t.action(api.ai.complete, { messages: [{ role: 'user', content: 'x' }], temperature: 0.4 }),
+    ]) {
+      const failure = await call().catch((error: unknown) => error);
+      expect(failure).toBeInstanceOf(ConvexError);
+      expect((failure as ConvexError<{ code: string }>).data.code).toBe('notConfigured');
+    }
+    expect(upstream.requests()).toHaveLength(0);
+  });
+});
+
+describe('ai:status', () => {
+  test.each([
+    ['no key for the public service', { OPENAI_API_KEY: '', OPENAI_BASE_URL: '' }, false, 'api.openai.com', null],
+    ['a service that needs no key', { OPENAI_API_KEY: '', OPENAI_BASE_URL: 'http://127.0.0.1:8080/v1' }, true, '127.0.0.1:8080', null],
+    [
+      'an address with credentials',
+      { OPENAI_BASE_URL: 'https://me:hunter2@llm.example:8443/v1' },
+      true,
+      'llm.example:8443',
+      null,
+    ],
+    ['an address that is none', { OPENAI_BASE_URL: 'llm.example/v1' }, false, null, 'OPENAI_BASE_URL is not an http or https address.'],
+  ])('%s', async (_name, env, isConfigured, host, problem) => {
+    for (const [name, value] of Object.entries(env)) vi.stubEnv(name, value);
+    const t = convexTest(undefined, modules);
+    const status = await t.action(api.ai.status, {});
+    expect(status).toEqual({
+      configured: isConfigured,
+      host,
+      transcribeModel: 'test-whisper',
+      chatModel: 'test-chat',
+      lastCallSucceeded: null,
+      settingsProblem: problem,
+    });
+    expect(JSON.stringify(status)).not.toMatch(/sk-test|hunter2|\/v1/);
+    expect(upstream.requests()).toHaveLength(0);
+  });
+
+  test('says how the last call went, for the settings it was made with', async () => {
+    const t = convexTest(undefined, modules);
+    const complete = () => t.action(api.ai.complete, { messages: [{ role: 'user', content: 'x' }], temperature: 0.4 });
+    upstream.script({ content: 'Hi.' });
+    await complete();
+    expect((await t.action(api.ai.status, {})).lastCallSucceeded).toBe(true);
+    upstream.script({ status: 500, body: 'down' });
+    await complete().catch(() => undefined);
+    expect((await t.action(api.ai.status, {})).lastCallSucceeded).toBe(false);
+    vi.stubEnv('PARLEX_CHAT_MODEL', 'another-chat');
+    expect((await t.action(api.ai.status, {})).lastCallSucceeded).toBeNull();
+  });
+
+  test.each([
+    ['a service that answers', () => upstream.script({ kind: 'chat', content: 'OK' }), { ok: true, problem: null, httpStatus: null }],
+    ['a wrong key', () => vi.stubEnv('OPENAI_API_KEY', 'sk-wrong-1234567890'), { ok: false, problem: 'unauthorized', httpStatus: 401 }],
+    ['a model the service does not know', () => upstream.script({ status: 404, message: 'no such model' }), { ok: false, problem: 'notFound', httpStatus: 404 }],
+    ['an answer that is not JSON', () => upstream.script({ notJson: true }), { ok: false, problem: 'unreadable', httpStatus: null }],
+  ])('a check makes one small call: %s', async (_name, setUp, check) => {
+    setUp();
+    const t = convexTest(undefined, modules);
+    const status = await t.action(api.ai.status, { check: true });
+    expect(status.check).toEqual(check);
+    expect(status.lastCallSucceeded).toBe(check.ok);
+    const [call] = upstream.requests();
+    expect(upstream.requests()).toHaveLength(1);
+    expect(call.kind).toBe('chat');
+    expect(call.json?.messages).toEqual([{ role: 'user', content: 'Reply with the word OK.' }]);
+  });
+
+  test('a check without a service set up calls nothing', async () => {
+    vi.stubEnv('OPENAI_API_KEY', '');
+    vi.stubEnv('OPENAI_BASE_URL', '');
+    const t = convexTest(undefined, modules);
+    const status = await t.action(api.ai.status, { check: true });
+    expect(status.configured).toBe(false);
+    expect(status.check).toBeUndefined();
+    expect(upstream.requests()).toHaveLength(0);
   });
 });
 

@@ -1,6 +1,7 @@
 // Calls to an OpenAI-compatible speech and chat service, configured by the deployment's
 // environment variables. Failures are thrown as ConvexError so that their text reaches the app
-// in production deployments too (plain errors are replaced there by a generic message).
+// in production deployments too (plain errors are replaced there by a generic message); a failure
+// of a call that reached the service also says its kind, for the connection check.
 
 import { ConvexError } from 'convex/values';
 
@@ -39,6 +40,55 @@ export function providerSettings(env: Record<string, string | undefined> = proce
     chatModel: value('PARLEX_CHAT_MODEL', DEFAULT_CHAT_MODEL),
     timeoutMs: (Number.isFinite(seconds) && seconds > 0 ? seconds : DEFAULT_TIMEOUT_SECONDS) * 1000,
   };
+}
+
+/**
+ * Whether calls can reach a service: a key, unless the service is not the public one (services on
+ * the deployer's own machines often need none), at an http or https address.
+ */
+export function configured(settings: ProviderSettings): boolean {
+  const url = parsedAddress(settings.baseUrl);
+  return url !== null && (settings.apiKey !== '' || url.hostname !== 'api.openai.com');
+}
+
+function parsedAddress(baseUrl: string): URL | null {
+  try {
+    const url = new URL(baseUrl);
+    return url.protocol === 'http:' || url.protocol === 'https:' ? url : null;
+  } catch {
+    return null;
+  }
+}
+
+/** The service as the status names it: its host name and port, never the address with its credentials. */
+export function serviceHost(baseUrl: string): string | null {
+  return parsedAddress(baseUrl)?.host ?? null;
+}
+
+/** Why the settings cannot be used, when they cannot. */
+export function settingsProblem(settings: ProviderSettings): string | null {
+  return parsedAddress(settings.baseUrl) === null ? 'OPENAI_BASE_URL is not an http or https address.' : null;
+}
+
+/** The kind of a failed call to the service, as `ai:status` names it. */
+export type Problem = 'unauthorized' | 'notFound' | 'rateLimited' | 'serviceFailed' | 'unreachable' | 'timedOut' | 'unreadable';
+
+/** A failure of a call that reached the service (or tried to), with its kind and HTTP status. */
+export class ServiceFailure extends ConvexError<string> {
+  constructor(
+    message: string,
+    readonly problem: Problem,
+    readonly httpStatus: number | null = null,
+  ) {
+    super(message);
+  }
+}
+
+function httpProblem(status: number): Problem {
+  if (status === 401 || status === 403) return 'unauthorized';
+  if (status === 404) return 'notFound';
+  if (status === 429) return 'rateLimited';
+  return 'serviceFailed';
 }
 
 const SHORT_KEY_LENGTH = 8;
@@ -93,6 +143,10 @@ function fail(message: string, settings: ProviderSettings): never {
   throw new ConvexError(withoutSecrets(message, settings.apiKey));
 }
 
+function failCall(message: string, settings: ProviderSettings, problem: Problem, httpStatus: number | null = null): never {
+  throw new ServiceFailure(withoutSecrets(message, settings.apiKey), problem, httpStatus);
+}
+
 const NETWORK_REASONS: Record<string, string> = {
   ECONNREFUSED: 'connection refused',
   ENOTFOUND: 'unknown host',
@@ -140,25 +194,29 @@ async function post(settings: ProviderSettings, path: string, body: BodyInit, js
     response = await fetch(url, { method: 'POST', headers, body, signal: deadline.signal });
     text = await readLimited(response);
   } catch (error) {
-    if (error instanceof AnswerTooLarge) fail('The AI service sent an answer that is too large.', settings);
+    if (error instanceof AnswerTooLarge) failCall('The AI service sent an answer that is too large.', settings, 'unreadable');
     if (deadline.signal.aborted) {
-      fail(`The AI service at ${shownAddress(settings.baseUrl)} did not answer within ${settings.timeoutMs / 1000} seconds.`, settings);
+      failCall(
+        `The AI service at ${shownAddress(settings.baseUrl)} did not answer within ${settings.timeoutMs / 1000} seconds.`,
+        settings,
+        'timedOut',
+      );
     }
     const code = (error as { cause?: { code?: string } })?.cause?.code;
     const reason = code ? NETWORK_REASONS[code] ?? code : '';
-    fail(`Could not reach the AI service at ${shownAddress(settings.baseUrl)}${reason ? ` (${reason})` : ''}.`, settings);
+    failCall(`Could not reach the AI service at ${shownAddress(settings.baseUrl)}${reason ? ` (${reason})` : ''}.`, settings, 'unreachable');
   } finally {
     clearTimeout(timer);
   }
   if (!response.ok) {
     const detail = shorten(upstreamMessage(text));
     const status = `HTTP ${response.status}${response.statusText ? ` ${response.statusText}` : ''}`;
-    fail(`The AI service answered ${status}${detail ? `: ${detail}` : '.'}`, settings);
+    failCall(`The AI service answered ${status}${detail ? `: ${detail}` : '.'}`, settings, httpProblem(response.status), response.status);
   }
   try {
     return JSON.parse(text);
   } catch {
-    fail('The AI service sent an answer that is not JSON.', settings);
+    failCall('The AI service sent an answer that is not JSON.', settings, 'unreadable');
   }
 }
 
@@ -183,7 +241,7 @@ export async function transcribe(args: TranscriptionArgs, settings = providerSet
   if (args.language) form.append('language', args.language);
   form.append('response_format', 'json');
   const answer = (await post(settings, '/audio/transcriptions', form, false)) as { text?: unknown } | null;
-  if (typeof answer?.text !== 'string') fail('The AI service answered without a transcript.', settings);
+  if (typeof answer?.text !== 'string') failCall('The AI service answered without a transcript.', settings, 'unreadable');
   return { text: answer.text };
 }
 
@@ -195,6 +253,23 @@ export async function complete(args: CompletionArgs, settings = providerSettings
     choices?: { message?: { content?: unknown } }[];
   } | null;
   const content = answer?.choices?.[0]?.message?.content;
-  if (typeof content !== 'string') fail('The AI service answered without a message.', settings);
+  if (typeof content !== 'string') failCall('The AI service answered without a message.', settings, 'unreadable');
   return { text: content };
+}
+
+/** The longest a connection check waits for the service, whatever the calls' own time-out. */
+export const CHECK_TIMEOUT_MS = 20_000;
+
+export type ConnectionCheck = { ok: boolean; problem: Problem | null; httpStatus: number | null };
+
+/** One small real call to the service: a short chat completion. */
+export async function checkConnection(settings: ProviderSettings): Promise<ConnectionCheck> {
+  const quick = { ...settings, timeoutMs: Math.min(settings.timeoutMs, CHECK_TIMEOUT_MS) };
+  try {
+    await complete({ messages: [{ role: 'user', content: 'Reply with the word OK.' }], temperature: 0 }, quick);
+    return { ok: true, problem: null, httpStatus: null };
+  } catch (failure) {
+    if (!(failure instanceof ServiceFailure)) throw failure;
+    return { ok: false, problem: failure.problem, httpStatus: failure.httpStatus };
+  }
 }

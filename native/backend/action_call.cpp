@@ -60,6 +60,14 @@ std::variant<ActionCall, QString> completeCall(const QJsonObject& args) {
     return CompleteCall{messages.toArray(), temperature.toDouble()};
 }
 
+std::variant<ActionCall, QString> statusCall(const QJsonObject& args) {
+    const QString action = QStringLiteral("ai:status");
+    if (QString extra = unexpectedField(action, args, {"check"}); !extra.isEmpty()) return extra;
+    const QJsonValue check = args.value(QLatin1String("check"));
+    if (!check.isUndefined() && !check.isBool()) return QStringLiteral("ai:status needs true or false in \"check\".");
+    return StatusCall{check.toBool()};
+}
+
 }  // namespace
 
 std::variant<ActionCall, QString> parseActionCall(const QByteArray& body) {
@@ -81,20 +89,28 @@ std::variant<ActionCall, QString> parseActionCall(const QByteArray& body) {
     const QString path = call.value(QLatin1String("path")).toString();
     if (path == QLatin1String("ai:transcribe")) return transcribeCall(args.toObject());
     if (path == QLatin1String("ai:complete")) return completeCall(args.toObject());
-    return QStringLiteral("Unknown action \"%1\": this server offers ai:transcribe and ai:complete.").arg(path.left(80));
+    if (path == QLatin1String("ai:status")) return statusCall(args.toObject());
+    return QStringLiteral("Unknown action \"%1\": this server offers ai:transcribe, ai:complete and ai:status.").arg(path.left(80));
 }
 
 QString actionName(const ActionCall& call) {
-    return std::holds_alternative<TranscribeCall>(call) ? QStringLiteral("ai:transcribe") : QStringLiteral("ai:complete");
+    if (std::holds_alternative<TranscribeCall>(call)) return QStringLiteral("ai:transcribe");
+    if (std::holds_alternative<CompleteCall>(call)) return QStringLiteral("ai:complete");
+    return QStringLiteral("ai:status");
 }
 
-QByteArray successAnswer(const QString& text) {
-    const QJsonObject answer{{"status", "success"}, {"value", QJsonObject{{"text", text}}}, {"logLines", QJsonArray{}}};
+QByteArray successAnswer(const QJsonObject& value) {
+    const QJsonObject answer{{"status", "success"}, {"value", value}, {"logLines", QJsonArray{}}};
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 
-QByteArray errorAnswer(const QString& message) {
-    const QJsonObject answer{{"status", "error"}, {"errorMessage", message}, {"logLines", QJsonArray{}}};
+QByteArray successAnswer(const QString& text) {
+    return successAnswer(QJsonObject{{"text", text}});
+}
+
+QByteArray errorAnswer(const QString& message, const QJsonObject& data) {
+    QJsonObject answer{{"status", "error"}, {"errorMessage", message}, {"logLines", QJsonArray{}}};
+    if (!data.isEmpty()) answer.insert(QLatin1String("errorData"), data);
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <variant>
 
@@ -19,7 +20,13 @@ struct CompleteCall {
     double temperature = 0;
 };
 
-using ActionCall = std::variant<TranscribeCall, CompleteCall>;
+// `ai:status`: how the backend is set up and how its last call to the service went; with `check`,
+// after one small real call to the service.
+struct StatusCall {
+    bool check = false;
+};
+
+using ActionCall = std::variant<TranscribeCall, CompleteCall, StatusCall>;
 
 // Reads the body of an action call as the app's client sends it:
 // {"path": "ai:transcribe", "format": "convex_encoded_json", "args": [{...}]}. Checks the format,
@@ -28,8 +35,10 @@ std::variant<ActionCall, QString> parseActionCall(const QByteArray& body);
 
 QString actionName(const ActionCall& call);
 
-// The answer bodies of the action protocol.
+// The answer bodies of the action protocol: a value, a text result `{"text": ...}`, or a failure
+// with its message and, when given, the data the app reads to tell failures apart.
+QByteArray successAnswer(const QJsonObject& value);
 QByteArray successAnswer(const QString& text);
-QByteArray errorAnswer(const QString& message);
+QByteArray errorAnswer(const QString& message, const QJsonObject& data = {});
 
 }  // namespace parlex::backend

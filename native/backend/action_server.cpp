@@ -4,8 +4,10 @@
 #include <QHttpServerRequest>
 #include <QPointer>
 #include <QTcpSocket>
+#include <algorithm>
 
 #include "backend/action_call.h"
+#include "backend/status_answer.h"
 
 namespace parlex::backend {
 
@@ -35,12 +37,8 @@ QString seconds(const QElapsedTimer& timer) {
 
 }  // namespace
 
-ActionServer::ActionServer(const Settings& settings, QByteArray appOrigin, std::optional<QString> unusableReason,
-                           QObject* parent)
-    : QAbstractHttpServer(parent),
-      appOrigin_(std::move(appOrigin)),
-      unusableReason_(std::move(unusableReason)),
-      upstream_(settings) {}
+ActionServer::ActionServer(SettingsSource& settings, QByteArray appOrigin, QObject* parent)
+    : QAbstractHttpServer(parent), settings_(settings), appOrigin_(std::move(appOrigin)) {}
 
 std::variant<quint16, QString> ActionServer::start(const ListenAddress& address) {
     auto* server = new GuardedTcpServer(appOrigin_, this);
@@ -89,6 +87,60 @@ void ActionServer::missingHandler(const QHttpServerRequest& request, QTcpSocket*
            errorAnswer(QStringLiteral("No such endpoint.")));
 }
 
+const SettingsState& ActionServer::currentSettings() {
+    bool changed = false;
+    const SettingsState& state = settings_.current(&changed);
+    if (!changed) return state;
+    // Calls made with other settings say nothing about these.
+    ++settingsGeneration_;
+    lastCallSucceeded_.reset();
+    if (state.settings) {
+        qInfo().noquote() << QStringLiteral("settings read again from %1 (AI service %2, models %3 and %4, API key %5)")
+                                 .arg(settings_.path(), shownAddress(state.settings->baseUrl), state.settings->transcribeModel,
+                                      state.settings->chatModel,
+                                      state.settings->apiKey.isEmpty() ? QStringLiteral("not set") : QStringLiteral("set"));
+    }
+    return state;
+}
+
+UpstreamCall* ActionServer::callService(const ActionCall& call, const Settings& settings, OutcomeHandler done) {
+    const quint64 generation = settingsGeneration_;
+    const QPointer<ActionServer> self(this);
+    OutcomeHandler counted = [self, generation, done = std::move(done)](const Outcome& outcome) {
+        if (self && self->settingsGeneration_ == generation) self->lastCallSucceeded_ = outcome.ok;
+        done(outcome);
+    };
+    if (const auto* transcription = std::get_if<TranscribeCall>(&call)) {
+        return upstream_.transcribe(*transcription, settings, std::move(counted));
+    }
+    return upstream_.complete(std::get<CompleteCall>(call), settings, std::move(counted));
+}
+
+void ActionServer::answerStatus(const StatusCall& call, const SettingsState& state, QTcpSocket* socket,
+                                const HeaderList& cors) {
+    if (!call.check || !configured(state)) {
+        answer(socket, 200, cors, successAnswer(statusValue(state, lastCallSucceeded_, std::nullopt)));
+        return;
+    }
+    Settings settings = *state.settings;
+    settings.timeoutSeconds = std::min(settings.timeoutSeconds, kCheckTimeoutSeconds);
+    QElapsedTimer timer;
+    timer.start();
+    const QPointer<QTcpSocket> client(socket);
+    const QPointer<ActionServer> self(this);
+    // The answer reads the state when the check ends: the file may have changed meanwhile.
+    UpstreamCall* pending = callService(checkCall(), settings, [self, client, cors, timer](const Outcome& outcome) {
+        if (outcome.ok) qInfo().noquote() << "connection check answered in" << seconds(timer) << "s";
+        else qWarning().noquote() << "connection check failed after" << seconds(timer) << "s:" << outcome.text;
+        if (!self || !client || client->state() != QAbstractSocket::ConnectedState) return;
+        answer(client, 200, cors, successAnswer(statusValue(self->currentSettings(), self->lastCallSucceeded_, outcome)));
+    });
+    const QPointer<UpstreamCall> running(pending);
+    connect(socket, &QTcpSocket::disconnected, pending, [running] {
+        if (running) running->cancel();
+    });
+}
+
 void ActionServer::runAction(const QHttpServerRequest& request, QTcpSocket* socket, const HeaderList& cors) {
     const auto parsed = parseActionCall(request.body());
     if (const auto* problem = std::get_if<QString>(&parsed)) {
@@ -97,17 +149,24 @@ void ActionServer::runAction(const QHttpServerRequest& request, QTcpSocket* sock
         return;
     }
     const ActionCall& call = std::get<ActionCall>(parsed);
+    const SettingsState& state = currentSettings();
+    if (const auto* status = std::get_if<StatusCall>(&call)) {
+        answerStatus(*status, state, socket, cors);
+        return;
+    }
     const QString name = actionName(call);
-    if (unusableReason_) {
-        qWarning().noquote() << name << "failed:" << *unusableReason_;
-        answer(socket, 560, cors, errorAnswer(*unusableReason_));
+    if (!configured(state)) {
+        // The app tells this failure apart by its data and sends the user to set the service up.
+        const QString reason = state.settings ? *missingKeyHint(*state.settings, settings_.path()) : state.problem;
+        qWarning().noquote() << name << "failed:" << reason;
+        answer(socket, 560, cors, errorAnswer(reason, QJsonObject{{"code", "notConfigured"}}));
         return;
     }
 
     QElapsedTimer timer;
     timer.start();
     const QPointer<QTcpSocket> client(socket);
-    UpstreamCall* pending = upstream_.start(call, [client, cors, name, timer](const Outcome& outcome) {
+    UpstreamCall* pending = callService(call, *state.settings, [client, cors, name, timer](const Outcome& outcome) {
         if (outcome.ok) qInfo().noquote() << name << "answered in" << seconds(timer) << "s";
         else qWarning().noquote() << name << "failed after" << seconds(timer) << "s:" << outcome.text;
         if (!client || client->state() != QAbstractSocket::ConnectedState) return;

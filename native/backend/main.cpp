@@ -10,6 +10,7 @@
 #include "backend/openai_protocol.h"
 #include "backend/settings.h"
 #include "backend/settings_file.h"
+#include "backend/settings_source.h"
 #include "host/app_config.h"
 
 namespace {
@@ -53,36 +54,42 @@ int main(int argc, char** argv) {
     const QString path = backend::settingsFilePath();
     const backend::SettingsFileText file = backend::readOrCreateSettingsFile(path);
     if (!file.ok) return fail(file.text);
-    const auto fileValues = backend::parseSettingsFile(file.text);
-    if (fileValues.index() == 1) return fail(QStringLiteral("%1: %2").arg(path, std::get<1>(fileValues)));
-    const auto resolved = backend::resolveSettings(
-        std::get<0>(fileValues), backend::settingsFromEnvironment(QProcessEnvironment::systemEnvironment()),
-        parser.isSet(listen) ? std::optional<QString>(parser.value(listen)) : std::nullopt, parser.isSet(allowRemote));
-    if (resolved.index() == 1) return fail(std::get<1>(resolved), 2);
-    const backend::Settings& settings = std::get<0>(resolved);
-
-    if (std::get<0>(fileValues).contains(QStringLiteral("api_key")) && backend::readableByOthers(path)) {
-        qWarning().noquote() << path << "holds the API key and other users can read it: run chmod 600" << path;
+    // Where to listen is settled once, at start: from the command line, else the file, else the
+    // default. Every other setting is read again when the file changes; a file that cannot be used
+    // leaves the server running and saying so, to the app and in its answers.
+    QString listenText = QLatin1String(backend::kDefaultListen);
+    if (parser.isSet(listen)) {
+        listenText = parser.value(listen);
+    } else if (const auto values = backend::parseSettingsFile(file.text); values.index() == 0) {
+        listenText = std::get<0>(values).value(QStringLiteral("listen"), listenText);
     }
-    const std::optional<QString> missingKey = backend::missingKeyHint(settings, path);
-    if (missingKey) qWarning().noquote() << *missingKey;
-    if (!settings.listen.host.isLoopback()) {
+    const auto address = backend::resolveListen(listenText, parser.isSet(allowRemote));
+    if (address.index() == 1) return fail(std::get<1>(address), 2);
+    const backend::ListenAddress& listenAddress = std::get<0>(address);
+    if (!listenAddress.host.isLoopback()) {
         qWarning().noquote() << "listening on an address other machines can reach: anyone who reaches it can use the API key";
     }
 
-    backend::ActionServer server(settings, host::appOrigin().toUtf8(), missingKey);
-    const auto port = server.start(settings.listen);
+    backend::SettingsSource settings(path, backend::settingsFromEnvironment(QProcessEnvironment::systemEnvironment()),
+                                     listenText, parser.isSet(allowRemote));
+    const backend::SettingsState& state = settings.current();
+    backend::ActionServer server(settings, host::appOrigin().toUtf8());
+    const auto port = server.start(listenAddress);
     if (port.index() == 1) {
         return fail(QStringLiteral("cannot listen on %1:%2: %3")
-                        .arg(hostText(settings.listen.host))
-                        .arg(settings.listen.port)
+                        .arg(hostText(listenAddress.host))
+                        .arg(listenAddress.port)
                         .arg(std::get<1>(port)));
     }
-    qInfo().noquote() << QStringLiteral("listening on http://%1:%2 for the Parlex app (AI service %3, models %4 and %5, "
-                                        "API key %6, settings in %7)")
-                             .arg(hostText(settings.listen.host))
+    const QString service =
+        state.settings ? QStringLiteral("AI service %1, models %2 and %3, API key %4")
+                             .arg(backend::shownAddress(state.settings->baseUrl), state.settings->transcribeModel,
+                                  state.settings->chatModel,
+                                  state.settings->apiKey.isEmpty() ? QStringLiteral("not set") : QStringLiteral("set"))
+                       : QStringLiteral("settings not usable yet");
+    qInfo().noquote() << QStringLiteral("listening on http://%1:%2 for the Parlex app (%3, settings in %4)")
+                             .arg(hostText(listenAddress.host))
                              .arg(std::get<0>(port))
-                             .arg(backend::shownAddress(settings.baseUrl), settings.transcribeModel, settings.chatModel,
-                                  settings.apiKey.isEmpty() ? QStringLiteral("not set") : QStringLiteral("set"), path);
+                             .arg(service, path);
     return QCoreApplication::exec();
 }

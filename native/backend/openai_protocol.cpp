@@ -40,8 +40,18 @@ QString shortened(const QString& text) {
     return flat;
 }
 
-Outcome failure(const QString& message) {
-    return Outcome{false, message};
+Outcome failure(const QString& message, Problem problem = Problem::Unreadable, int httpStatus = 0) {
+    return Outcome{false, message, problem, httpStatus};
+}
+
+Problem httpProblem(int status) {
+    switch (status) {
+    case 401:
+    case 403: return Problem::Unauthorized;
+    case 404: return Problem::NotFound;
+    case 429: return Problem::RateLimited;
+    default: return Problem::ServiceFailed;
+    }
 }
 
 // The answer as a JSON object, or the failure to report: an HTTP error or a body that is not JSON.
@@ -51,7 +61,8 @@ std::variant<QJsonObject, Outcome> answerObject(const UpstreamReply& reply) {
         if (!reply.reasonPhrase.isEmpty()) status += QLatin1Char(' ') + QString::fromUtf8(reply.reasonPhrase);
         const QString explanation = shortened(upstreamExplanation(reply.body));
         return failure(explanation.isEmpty() ? QStringLiteral("The AI service answered %1.").arg(status)
-                                             : QStringLiteral("The AI service answered %1: %2").arg(status, explanation));
+                                             : QStringLiteral("The AI service answered %1: %2").arg(status, explanation),
+                       httpProblem(reply.httpStatus), reply.httpStatus);
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(reply.body, &error);
@@ -110,6 +121,27 @@ QString transportFailureMessage(TransportFailure failure, const QString& baseUrl
     return QStringLiteral("Could not reach the AI service at %1.").arg(address);
 }
 
+Outcome transportOutcome(TransportFailure failure, const QString& baseUrl, double timeoutSeconds) {
+    Problem problem = Problem::Unreachable;
+    if (failure == TransportFailure::TimedOut) problem = Problem::TimedOut;
+    if (failure == TransportFailure::TooLarge) problem = Problem::Unreadable;
+    return Outcome{false, transportFailureMessage(failure, baseUrl, timeoutSeconds), problem, 0};
+}
+
+QString problemName(Problem problem) {
+    switch (problem) {
+    case Problem::None: return {};
+    case Problem::Unauthorized: return QStringLiteral("unauthorized");
+    case Problem::NotFound: return QStringLiteral("notFound");
+    case Problem::RateLimited: return QStringLiteral("rateLimited");
+    case Problem::ServiceFailed: return QStringLiteral("serviceFailed");
+    case Problem::Unreachable: return QStringLiteral("unreachable");
+    case Problem::TimedOut: return QStringLiteral("timedOut");
+    case Problem::Unreadable: return QStringLiteral("unreadable");
+    }
+    return {};
+}
+
 QString shownAddress(const QString& baseUrl) {
     QUrl url(baseUrl);
     url.setUserInfo({});
@@ -131,14 +163,18 @@ QString withoutSecrets(const QString& text, const QString& apiKey) {
     static const QRegularExpression bearer(QStringLiteral("\\bBearer\\s+[A-Za-z0-9._~+/=-]+"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression secretKey(QStringLiteral("\\bsk-[A-Za-z0-9_*-]{6,}"));
+    static const QRegularExpression credentials(QStringLiteral("\\b([A-Za-z][A-Za-z0-9+.-]*://)[^/\\s\"@]*@"));
     out.replace(bearer, QStringLiteral("Bearer [redacted]"));
     out.replace(secretKey, QStringLiteral("[redacted]"));
+    out.replace(credentials, QStringLiteral("\\1"));
     return out;
 }
 
 Outcome shownOutcome(const Outcome& outcome, const QString& apiKey) {
     if (outcome.ok) return outcome;
-    return Outcome{false, withoutSecrets(outcome.text, apiKey)};
+    Outcome shown = outcome;
+    shown.text = withoutSecrets(outcome.text, apiKey);
+    return shown;
 }
 
 }  // namespace parlex::backend

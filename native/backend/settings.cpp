@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "backend/openai_protocol.h"
+
 namespace parlex::backend {
 
 namespace {
@@ -124,25 +126,57 @@ std::variant<Settings, QString> resolveSettings(const SettingValues& file, const
     }
 
     const QString listenText = listenArgument.value_or(pick(QStringLiteral("listen"), {}, file, kDefaultListen));
-    const auto listen = parseListenAddress(listenText);
+    const auto listen = resolveListen(listenText, allowRemote);
     if (listen.index() == 1) return std::get<1>(listen);
     settings.listen = std::get<0>(listen);
-    if (!settings.listen.host.isLoopback() && !allowRemote) {
-        return QStringLiteral(
-                   "Refusing to listen on %1: it is not a loopback address, and anyone who can reach it could use "
-                   "the API key. Pass --allow-remote to accept connections from other machines.")
-            .arg(listenText);
-    }
     return settings;
 }
 
-std::optional<QString> missingKeyHint(const Settings& settings, const QString& settingsFilePath) {
-    if (!settings.apiKey.isEmpty() || QUrl(settings.baseUrl).host() != QLatin1String("api.openai.com")) {
-        return std::nullopt;
+std::variant<ListenAddress, QString> resolveListen(const QString& text, bool allowRemote) {
+    const auto listen = parseListenAddress(text);
+    if (listen.index() == 1) return listen;
+    if (!std::get<0>(listen).host.isLoopback() && !allowRemote) {
+        return QStringLiteral(
+                   "Refusing to listen on %1: it is not a loopback address, and anyone who can reach it could use "
+                   "the API key. Pass --allow-remote to accept connections from other machines.")
+            .arg(text);
     }
+    return listen;
+}
+
+namespace {
+
+bool needsKey(const Settings& settings) {
+    return settings.apiKey.isEmpty() && QUrl(settings.baseUrl).host() == QLatin1String("api.openai.com");
+}
+
+}  // namespace
+
+std::optional<QString> missingKeyHint(const Settings& settings, const QString& settingsFilePath) {
+    if (!needsKey(settings)) return std::nullopt;
     return QStringLiteral(
                "No API key is set for %1: set OPENAI_API_KEY in the environment of parlex-backend or api_key in %2.")
         .arg(settings.baseUrl, settingsFilePath);
+}
+
+SettingsState settingsState(const QString& path, const std::optional<QString>& fileText, const QString& fileProblem,
+                            const SettingValues& environment, const QString& listenText, bool allowRemote) {
+    // A problem quotes the values it refuses, and goes to the log and the app: never with a secret.
+    if (!fileText) return {std::nullopt, withoutSecrets(fileProblem, {})};
+    const auto values = parseSettingsFile(*fileText);
+    if (const auto* problem = std::get_if<QString>(&values)) {
+        return {std::nullopt, withoutSecrets(QStringLiteral("%1: %2").arg(path, *problem), {})};
+    }
+    const SettingValues& file = std::get<SettingValues>(values);
+    const auto resolved = resolveSettings(file, environment, listenText, allowRemote);
+    if (const auto* problem = std::get_if<QString>(&resolved)) {
+        return {std::nullopt, withoutSecrets(*problem, environment.value(QStringLiteral("api_key"), file.value(QStringLiteral("api_key"))))};
+    }
+    return {std::get<Settings>(resolved), {}};
+}
+
+bool configured(const SettingsState& state) {
+    return state.settings && !needsKey(*state.settings);
 }
 
 QString settingsFileTemplate() {
@@ -150,7 +184,8 @@ QString settingsFileTemplate() {
         "# Settings of parlex-backend, the local AI backend of Parlex.\n"
         "# Remove the # in front of a setting to use it. The environment variables OPENAI_API_KEY,\n"
         "# OPENAI_BASE_URL, PARLEX_TRANSCRIBE_MODEL, PARLEX_CHAT_MODEL and PARLEX_UPSTREAM_TIMEOUT win\n"
-        "# over this file, and --listen over the listen setting.\n"
+        "# over this file, and --listen over the listen setting. A change to this file takes effect at\n"
+        "# the next call from Parlex, except listen, which takes effect when the server starts again.\n"
         "\n"
         "# The key of the speech and chat service (kept in this file, readable only by you).\n"
         "# api_key = \n"
@@ -165,7 +200,7 @@ QString settingsFileTemplate() {
         "# Seconds a call to the service may take.\n"
         "# upstream_timeout = %4\n"
         "\n"
-        "# Where this server listens. make run starts it on 127.0.0.1:3210, the address its Parlex build calls.\n"
+        "# Where this server listens: Parlex calls it at %5, unless it was built for another address.\n"
         "# listen = %5\n")
         .arg(QLatin1String(kDefaultBaseUrl), QLatin1String(kDefaultTranscribeModel), QLatin1String(kDefaultChatModel))
         .arg(kDefaultTimeoutSeconds)

@@ -43,6 +43,9 @@ std::variant<SettingValues, QString> parseSettingsFile(const QString& text);
 // Parlex's own; empty variables count as unset.
 SettingValues settingsFromEnvironment(const QProcessEnvironment& environment);
 
+// The address to listen on, checked: one that is not loopback is refused unless `allowRemote`.
+std::variant<ListenAddress, QString> resolveListen(const QString& text, bool allowRemote);
+
 // "HOST:PORT" with an IPv4 address, "[IPv6]:PORT" or "localhost:PORT"; port 0 takes a free port.
 std::variant<ListenAddress, QString> parseListenAddress(const QString& text);
 
@@ -53,6 +56,22 @@ std::variant<Settings, QString> resolveSettings(const SettingValues& file, const
 
 // A hint for calls that cannot work: the public service with no key set.
 std::optional<QString> missingKeyHint(const Settings& settings, const QString& settingsFilePath);
+
+// The settings the server works with, or why it has none: a settings file that cannot be read or
+// parsed, or a value that cannot be used.
+struct SettingsState {
+    std::optional<Settings> settings;
+    QString problem;  // names the file; empty when `settings` is set
+};
+
+// The state a settings file's text (nullopt: the file could not be read, `fileProblem` says why)
+// gives with the environment's values, listening on `listenText` (already checked).
+SettingsState settingsState(const QString& path, const std::optional<QString>& fileText, const QString& fileProblem,
+                            const SettingValues& environment, const QString& listenText, bool allowRemote);
+
+// Whether calls can reach a service: settings that work, and a key unless it is not the public
+// service (services on this machine often need none).
+bool configured(const SettingsState& state);
 
 // The text of a new settings file: every setting commented out with its default.
 QString settingsFileTemplate();

@@ -54,7 +54,7 @@ UpstreamCall::UpstreamCall(QNetworkReply* reply, bool transcription, const Setti
     connect(reply, &QNetworkReply::finished, this, &UpstreamCall::onFinished);
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] {
-        end(Outcome{false, transportFailureMessage(TransportFailure::TimedOut, baseUrl_, timeoutSeconds_)});
+        end(transportOutcome(TransportFailure::TimedOut, baseUrl_, timeoutSeconds_));
     });
     deadline_.start(static_cast<int>(std::lround(timeoutSeconds_ * 1000)));
 }
@@ -66,7 +66,7 @@ void UpstreamCall::cancel() {
 
 void UpstreamCall::onReadyRead() {
     if (reply_ && reply_->bytesAvailable() > kAnswerLimitBytes) {
-        end(Outcome{false, transportFailureMessage(TransportFailure::TooLarge, baseUrl_, timeoutSeconds_)});
+        end(transportOutcome(TransportFailure::TooLarge, baseUrl_, timeoutSeconds_));
     }
 }
 
@@ -74,7 +74,7 @@ void UpstreamCall::onFinished() {
     if (ended_ || !reply_) return;
     const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
-        end(Outcome{false, transportFailureMessage(transportFailure(reply_->error()), baseUrl_, timeoutSeconds_)});
+        end(transportOutcome(transportFailure(reply_->error()), baseUrl_, timeoutSeconds_));
         return;
     }
     UpstreamReply answer;
@@ -97,25 +97,29 @@ void UpstreamCall::end(const Outcome& outcome) {
     deleteLater();
 }
 
-UpstreamClient::UpstreamClient(Settings settings, QObject* parent)
-    : QObject(parent), settings_(std::move(settings)) {
+UpstreamClient::UpstreamClient(QObject* parent) : QObject(parent) {
     network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-UpstreamCall* UpstreamClient::start(const ActionCall& call, OutcomeHandler done) {
-    const bool transcription = std::holds_alternative<TranscribeCall>(call);
-    QNetworkRequest request(QUrl(settings_.baseUrl + (transcription ? "/audio/transcriptions" : "/chat/completions")));
-    if (!settings_.apiKey.isEmpty()) request.setRawHeader("Authorization", "Bearer " + settings_.apiKey.toUtf8());
-    QNetworkReply* reply = nullptr;
-    if (transcription) {
-        QHttpMultiPart* form = transcriptionForm(std::get<TranscribeCall>(call), settings_.transcribeModel);
-        reply = network_.post(request, form);
-        form->setParent(reply);
-    } else {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-        reply = network_.post(request, chatRequestBody(std::get<CompleteCall>(call), settings_.chatModel));
-    }
-    return new UpstreamCall(reply, transcription, settings_, std::move(done));
+UpstreamCall* UpstreamClient::transcribe(const TranscribeCall& call, const Settings& settings, OutcomeHandler done) {
+    QNetworkRequest request = requestTo(settings, "/audio/transcriptions");
+    QHttpMultiPart* form = transcriptionForm(call, settings.transcribeModel);
+    QNetworkReply* reply = network_.post(request, form);
+    form->setParent(reply);
+    return new UpstreamCall(reply, true, settings, std::move(done));
+}
+
+UpstreamCall* UpstreamClient::complete(const CompleteCall& call, const Settings& settings, OutcomeHandler done) {
+    QNetworkRequest request = requestTo(settings, "/chat/completions");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    QNetworkReply* reply = network_.post(request, chatRequestBody(call, settings.chatModel));
+    return new UpstreamCall(reply, false, settings, std::move(done));
+}
+
+QNetworkRequest UpstreamClient::requestTo(const Settings& settings, const char* path) {
+    QNetworkRequest request(QUrl(settings.baseUrl + QLatin1String(path)));
+    if (!settings.apiKey.isEmpty()) request.setRawHeader("Authorization", "Bearer " + settings.apiKey.toUtf8());
+    return request;
 }
 
 }  // namespace parlex::backend

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -41,18 +42,20 @@ private:
     bool ended_ = false;
 };
 
-// Forwards the app's action calls to the OpenAI-compatible service.
+// Forwards the app's action calls to the OpenAI-compatible service the given settings name.
 class UpstreamClient : public QObject {
     Q_OBJECT
 public:
-    UpstreamClient(Settings settings, QObject* parent = nullptr);
+    explicit UpstreamClient(QObject* parent = nullptr);
 
-    // Starts `POST {base}/audio/transcriptions` or `POST {base}/chat/completions`; `done` runs
-    // later on the event loop with the outcome, its failure text free of secrets.
-    UpstreamCall* start(const ActionCall& call, OutcomeHandler done);
+    // Start `POST {base}/audio/transcriptions` or `POST {base}/chat/completions`; `done` runs later
+    // on the event loop with the outcome, its failure text free of secrets.
+    UpstreamCall* transcribe(const TranscribeCall& call, const Settings& settings, OutcomeHandler done);
+    UpstreamCall* complete(const CompleteCall& call, const Settings& settings, OutcomeHandler done);
 
 private:
-    Settings settings_;
+    static QNetworkRequest requestTo(const Settings& settings, const char* path);
+
     QNetworkAccessManager network_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/keyboard.h"
+#include "platform/local_backend_service.h"
 #include "platform/notifications.h"
 #include "platform/session.h"
 #include "platform/shortcut_grabber.h"
@@ -49,6 +50,10 @@ public:
     virtual AccessibilitySwitch& accessibilitySwitch() = 0;
     virtual Notifications& notifications() = 0;
     virtual StartAtLogin& startAtLogin() = 0;
+    // The local AI backend listening on `listen` ("HOST:PORT"), `executable` being the parlex-backend
+    // installed beside Parlex.
+    virtual std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,
+                                                                         const std::string& executable) = 0;
 };
 
 // Settles what the session needs of the toolkit before it starts (on a Wayland session, Parlex's

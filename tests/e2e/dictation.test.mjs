@@ -204,15 +204,17 @@ describe('with the fake backend and a voice at the microphone', () => {
   }
 });
 
-test('without a backend address the exact message shows and no request leaves', async () => {
+test('built for the local backend with none running: the unreachable message, Open Providers, and no request elsewhere', async () => {
   const backend = await startFakeBackend({ port: testBackendPort });
   const app = await startParlex({ executable: binary, env: microphone(speechLikeWav()) });
   try {
     const states = await app.recordEvents(app.bar, 'dictation-state');
     const field = await dictate(app);
-    const message = 'VITE_CONVEX_URL is not set. Point it at your Convex deployment so AI calls can run server-side.';
-    await waitFor(async () => lastBarState(await states())?.error === message, { what: 'unset address message', timeout: 15000 });
+    const message = 'Could not reach the AI backend. Check the connection and try again.';
+    await waitFor(async () => lastBarState(await states())?.error === message, { what: 'unreachable backend message', timeout: 15000 });
     field.stop();
+    const buttons = await app.bar.evaluate(() => [...document.querySelectorAll('button')].map((b) => b.textContent));
+    assert.deepEqual(buttons, ['Open Providers', 'Dismiss']);
     assert.deepEqual(backend.requests(), []);
   } finally {
     await app.stop();

@@ -2,7 +2,7 @@
 import { test, before, after, beforeEach, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { appendFileSync, mkdtempSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import { tmpdir } from 'node:os';
@@ -135,6 +135,30 @@ describe('parlex-backend on its own', () => {
     assert.deepEqual(allowed.json.value, { text: 'Hi.' });
   });
 
+  test('ai:status says what is set up, never the key nor the address; another web origin gets no answer', async () => {
+    const status = await request(server.url, { headers: { Origin: APP }, body: action('ai:status', {}) });
+    assert.equal(status.status, 200);
+    assert.equal(status.headers['access-control-allow-origin'], APP);
+    // How the last call went depends on the tests run before (the settings test checks it).
+    const { lastCallSucceeded, ...setUp } = status.json.value;
+    assert.ok([true, false, null].includes(lastCallSucceeded));
+    assert.deepEqual(setUp, {
+      configured: true,
+      host: new URL(upstream.url).host,
+      transcribeModel: 'e2e-whisper',
+      chatModel: 'e2e-chat',
+      settingsProblem: null,
+    });
+    assert.doesNotMatch(status.body, new RegExp(KEY));
+    assert.doesNotMatch(status.body, /\/v1/);
+
+    const foreign = await request(server.url, { headers: { Origin: 'https://evil.example' }, body: action('ai:status', { check: true }) });
+    assert.equal(foreign.status, 403);
+    assert.equal(foreign.headers['access-control-allow-origin'], undefined);
+    assert.equal(foreign.json.value, undefined);
+    assert.deepEqual(upstream.requests(), []);
+  });
+
   test('every other path is 404, another method on the action path 405', async () => {
     for (const [method, path] of [['GET', '/'], ['POST', '/api/query'], ['POST', '/api/action/x'], ['GET', '/api/mutation']]) {
       const answer = await request(server.url, { method, path, headers: { Origin: APP }, body: method === 'POST' ? completeCall : undefined });
@@ -259,6 +283,48 @@ describe('parlex-backend settings', () => {
       assert.doesNotMatch(configured.log(), new RegExp(KEY));
     } finally {
       await configured.stop();
+      await upstream.close();
+    }
+  });
+
+  test('ai:status without a key, then with one written to the file while the server runs; a check makes one small call', async () => {
+    const upstream = await startFakeOpenAi({ apiKey: KEY });
+    const server = await startServer();
+    const status = async (args = {}) => (await request(server.url, { headers: { Origin: APP }, body: action('ai:status', args) })).json;
+    try {
+      assert.deepEqual((await status()).value, {
+        configured: false,
+        host: 'api.openai.com',
+        transcribeModel: 'whisper-1',
+        chatModel: 'gpt-4o-mini',
+        lastCallSucceeded: null,
+        settingsProblem: null,
+      });
+      const refused = await request(server.url, { headers: { Origin: APP }, body: completeCall });
+      assert.equal(refused.status, 560);
+      assert.deepEqual(refused.json.errorData, { code: 'notConfigured' });
+
+      appendFileSync(server.settingsFile, `api_key = ${KEY}\nbase_url = ${upstream.url}\n`);
+      const configured = await status();
+      assert.equal(configured.value.configured, true);
+      assert.equal(configured.value.host, new URL(upstream.url).host);
+
+      upstream.script({ kind: 'chat', content: 'OK' });
+      const checked = await status({ check: true });
+      assert.deepEqual(checked.value.check, { ok: true, problem: null, httpStatus: null });
+      assert.equal(checked.value.lastCallSucceeded, true);
+      assert.equal(upstream.requests()[0].authorization, `Bearer ${KEY}`);
+      upstream.acceptKey('another-key');
+      assert.deepEqual((await status({ check: true })).value.check, { ok: false, problem: 'unauthorized', httpStatus: 401 });
+
+      appendFileSync(server.settingsFile, 'api-key = oops\n');
+      const broken = await status();
+      assert.equal(broken.value.configured, false);
+      assert.match(broken.value.settingsProblem, /line \d+ names an unknown setting "api-key"$/);
+      assert.doesNotMatch(JSON.stringify([configured, checked, broken]), new RegExp(KEY));
+      assert.doesNotMatch(server.log(), new RegExp(KEY));
+    } finally {
+      await server.stop();
       await upstream.close();
     }
   });

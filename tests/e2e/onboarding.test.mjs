@@ -1,6 +1,6 @@
-// The first start: the permissions the features need, checked on this desktop, the way on to the
-// dashboard, and onboarding never coming back once finished; the microphone test with a silent
-// microphone; and stored settings that make no sense.
+// The first start: the permissions the features need, checked on this desktop, the way on through
+// the AI service step to the dashboard, and onboarding never coming back once finished; the
+// microphone test with a silent microphone; and stored settings that make no sense.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -30,7 +30,18 @@ const onboardingRows = (app) =>
     })),
   );
 
-test('first start without a microphone: rows in order, Get started held back, Skip finishes onboarding for good', async () => {
+/** Leaves onboarding's AI service step, which shows that no backend runs for this Parlex. */
+async function skipAiServiceStep(app) {
+  const status = () => app.main.evaluate(() => document.querySelector('[aria-label="Connect an AI service"] [role="status"]')?.textContent);
+  await waitFor(async () => (await status()) === 'The backend is not running', { what: 'the AI service step' }).catch(async (error) => {
+    error.message += ` (the step says: ${await status()})`;
+    throw error;
+  });
+  assert.deepEqual(await button(app, 'Done'), { disabled: true });
+  await clickButton(app, 'Skip this step');
+}
+
+test('first start without a microphone: rows in order, Get started held back, Skip and the AI service step finish onboarding for good', async () => {
   const home = mkdtempSync(join(tmpdir(), 'parlex-home-'));
   let app = await Parlex.start({ home });
   try {
@@ -53,6 +64,7 @@ test('first start without a microphone: rows in order, Get started held back, Sk
     assert.deepEqual(await button(app, 'Get started'), { disabled: true });
 
     await clickButton(app, 'Skip for now');
+    await skipAiServiceStep(app);
     await waitFor(async () => (await currentNav(app)) === 'Home', { what: 'the dashboard' });
     await app.stop();
 
@@ -71,6 +83,7 @@ test('with every required permission there, Get started leads on; a silent micro
     await waitFor(async () => (await button(app, 'Get started'))?.disabled === false, { what: 'Get started enabled', timeout: 15000 });
     assert.equal((await onboardingRows(app))[3].right, 'Grant', 'notifications stay optional');
     await clickButton(app, 'Get started');
+    await skipAiServiceStep(app);
     await waitFor(async () => (await currentNav(app)) === 'Home', { what: 'the dashboard' });
     assert.equal(await app.main.evaluate(() => JSON.parse(localStorage.getItem('orvik-app-v1')).state.onboarded), true);
 

@@ -55,6 +55,7 @@ void checkCall(const QByteArray& body) {
         if (transcribe->audio.isEmpty()) fail("a transcription without audio was accepted");
         return;
     }
+    if (std::holds_alternative<StatusCall>(call)) return;
     const auto& complete = std::get<CompleteCall>(call);
     if (complete.messages.isEmpty() || !std::isfinite(complete.temperature)) fail("an unusable completion was accepted");
     for (const QJsonValue& message : complete.messages) {

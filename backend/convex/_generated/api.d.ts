@@ -14,6 +14,7 @@ import type {
   FunctionReference,
 } from "convex/server";
 import type * as ai from "../ai.js";
+import type * as calls from "../calls.js";
 import type * as provider from "../provider.js";
 
 /**
@@ -26,6 +27,7 @@ import type * as provider from "../provider.js";
  */
 declare const fullApi: ApiFromModules<{
   ai: typeof ai;
+  calls: typeof calls;
   provider: typeof provider;
 }>;
 export declare const api: FilterApi<

@@ -230,7 +230,37 @@ std::variant<StartAtLoginState, std::string> FakeStartAtLogin::set(bool enabled)
     return state;
 }
 
+std::optional<std::string> FakeLocalBackend::setAtLogin(bool enabled) {
+    if (refusal) return refusal;
+    state.atLogin = enabled;
+    return std::nullopt;
+}
+
+std::optional<std::string> FakeLocalBackend::start() {
+    if (refusal) return refusal;
+    ++starts;
+    return std::nullopt;
+}
+
+std::optional<std::string> FakeLocalBackend::openSettingsFolder() {
+    if (refusal) return refusal;
+    ++folderOpenings;
+    return std::nullopt;
+}
+
 namespace {
+
+class ForwardedLocalBackend : public LocalBackendService {
+public:
+    explicit ForwardedLocalBackend(FakeLocalBackend& fake) : fake_(fake) {}
+    LocalBackendState read() override { return fake_.read(); }
+    std::optional<std::string> setAtLogin(bool enabled) override { return fake_.setAtLogin(enabled); }
+    std::optional<std::string> start() override { return fake_.start(); }
+    std::optional<std::string> openSettingsFolder() override { return fake_.openSettingsFolder(); }
+
+private:
+    FakeLocalBackend& fake_;
+};
 
 class SharedTextServices : public TextServices {
 public:
@@ -245,6 +275,13 @@ private:
 
 std::unique_ptr<TextServices> FakeDesktopPlatform::makeTextServices() {
     return std::make_unique<SharedTextServices>(text);
+}
+
+std::unique_ptr<LocalBackendService> FakeDesktopPlatform::makeLocalBackendService(const std::string& listen,
+                                                                              const std::string& executable) {
+    localBackend.listen = listen;
+    localBackend.executable = executable;
+    return std::make_unique<ForwardedLocalBackend>(localBackend);
 }
 
 }  // namespace parlex::os

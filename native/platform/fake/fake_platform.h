@@ -205,6 +205,23 @@ public:
     std::optional<std::string> refusal;
 };
 
+// The local backend's service: what it says, and the changes asked of it.
+class FakeLocalBackend : public LocalBackendService {
+public:
+    LocalBackendState read() override { return state; }
+    std::optional<std::string> setAtLogin(bool enabled) override;
+    std::optional<std::string> start() override;
+    std::optional<std::string> openSettingsFolder() override;
+
+    LocalBackendState state{BackendRunner::Parlex, false, std::nullopt, "/fake/home/.config/parlex/backend.ini"};
+    std::optional<std::string> refusal;
+    int starts = 0;
+    int folderOpenings = 0;
+    // Where the host asked the backend to listen, and the program it named.
+    std::string listen;
+    std::string executable;
+};
+
 // A whole desktop platform of fakes. The text services it makes share `text`.
 class FakeDesktopPlatform : public DesktopPlatform {
 public:
@@ -215,6 +232,9 @@ public:
     AccessibilitySwitch& accessibilitySwitch() override { return accessibility; }
     Notifications& notifications() override { return desktopNotifications; }
     StartAtLogin& startAtLogin() override { return login; }
+    // Services that all act on `localBackend`.
+    std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,
+                                                                 const std::string& executable) override;
 
     FakePlatform text;
     FakeShortcutGrabber grabber;
@@ -223,6 +243,7 @@ public:
     FakeAccessibilitySwitch accessibility;
     FakeNotifications desktopNotifications;
     FakeStartAtLogin login;
+    FakeLocalBackend localBackend;
 };
 
 }  // namespace parlex::os

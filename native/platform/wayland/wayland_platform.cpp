@@ -4,6 +4,7 @@
 
 #include "os/system_clock.h"
 #include "platform/linux/atspi_accessibility.h"
+#include "platform/linux/user_unit_backend.h"
 #include "platform/x11/x11_clipboard.h"
 #include "wayland_desktop.h"
 #include "wayland_keyboard.h"
@@ -35,6 +36,11 @@ WaylandPlatform::WaylandPlatform()
 
 std::unique_ptr<TextServices> WaylandPlatform::makeTextServices() {
     return std::make_unique<WaylandTextServices>(focus_);
+}
+
+std::unique_ptr<LocalBackendService> WaylandPlatform::makeLocalBackendService(const std::string& listen,
+                                                                      const std::string& executable) {
+    return makeUserUnitBackend(QString::fromStdString(listen), QString::fromStdString(executable), autostartFolder());
 }
 
 }  // namespace parlex::os

@@ -27,6 +27,8 @@ public:
     AccessibilitySwitch& accessibilitySwitch() override { return accessibilitySwitch_; }
     Notifications& notifications() override { return notifications_; }
     StartAtLogin& startAtLogin() override { return startAtLogin_; }
+    std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,
+                                                                 const std::string& executable) override;
 
 private:
     AtspiFocusTracker focus_;

@@ -4,6 +4,7 @@
 
 #include "os/system_clock.h"
 #include "platform/linux/atspi_accessibility.h"
+#include "platform/linux/user_unit_backend.h"
 #include "x11_clipboard.h"
 #include "x11_desktop.h"
 #include "x11_keyboard.h"
@@ -31,6 +32,11 @@ X11Platform::X11Platform() : startAtLogin_(autostartFolder(), QCoreApplication::
 
 std::unique_ptr<TextServices> X11Platform::makeTextServices() {
     return std::make_unique<X11TextServices>();
+}
+
+std::unique_ptr<LocalBackendService> X11Platform::makeLocalBackendService(const std::string& listen,
+                                                                      const std::string& executable) {
+    return makeUserUnitBackend(QString::fromStdString(listen), QString::fromStdString(executable), autostartFolder());
 }
 
 }  // namespace parlex::os

@@ -44,6 +44,16 @@ TEST(ActionCall, CompleteKeepsTheConversation) {
     EXPECT_EQ(actionName(std::get<ActionCall>(parsed)), "ai:complete");
 }
 
+TEST(ActionCall, StatusAsksForACheckOnlyWhenTold) {
+    for (const auto& [args, check] : std::vector<std::pair<const char*, bool>>{
+             {"[{}]", false}, {R"([{"check":false}])", false}, {R"([{"check":true}])", true}, {"{}", false}}) {
+        const auto parsed = parseActionCall(body("ai:status", args));
+        ASSERT_TRUE(std::holds_alternative<ActionCall>(parsed)) << args;
+        EXPECT_EQ(std::get<StatusCall>(std::get<ActionCall>(parsed)).check, check) << args;
+        EXPECT_EQ(actionName(std::get<ActionCall>(parsed)), "ai:status");
+    }
+}
+
 TEST(ActionCall, BadCallsAreRefusedWithAClearMessage) {
     const char* okMessages = R"([{"role":"user","content":"x"}])";
     struct Case {
@@ -59,7 +69,9 @@ TEST(ActionCall, BadCallsAreRefusedWithAClearMessage) {
         {body("ai:complete", "[{},{}]"), "The request must carry exactly one argument record."},
         {body("ai:complete", "[]"), "The request must carry exactly one argument record."},
         {body("ai:complete", "\"text\""), "The request's arguments are not a record."},
-        {body("ai:delete", "[{}]"), "Unknown action \"ai:delete\": this server offers ai:transcribe and ai:complete."},
+        {body("ai:delete", "[{}]"), "Unknown action \"ai:delete\": this server offers ai:transcribe, ai:complete and ai:status."},
+        {body("ai:status", R"([{"check":"yes"}])"), "ai:status needs true or false in \"check\"."},
+        {body("ai:status", R"([{"check":true,"key":"x"}])"), "ai:status got an unexpected argument \"key\"."},
         {body("ai:transcribe", R"([{"mimeType":"audio/wav"}])"), "ai:transcribe needs the recording as base64 text in \"audio\"."},
         {body("ai:transcribe", R"([{"audio":"","mimeType":"audio/wav"}])"), "ai:transcribe needs the recording as base64 text in \"audio\"."},
         {body("ai:transcribe", R"([{"audio":"UklG*Rg==","mimeType":"audio/wav"}])"), "The recording is not valid base64 text."},
@@ -98,4 +110,9 @@ TEST(ActionCall, AnswersFollowTheActionProtocol) {
     EXPECT_EQ(failure.value("status").toString(), "error");
     EXPECT_EQ(failure.value("errorMessage").toString(), "It broke.");
     EXPECT_FALSE(failure.contains("errorData"));
+
+    const QJsonObject told = QJsonDocument::fromJson(errorAnswer("No key.", QJsonObject{{"code", "notConfigured"}})).object();
+    EXPECT_EQ(told.value("errorData").toObject().value("code").toString(), "notConfigured");
+    const QJsonObject value = QJsonDocument::fromJson(successAnswer(QJsonObject{{"configured", false}})).object();
+    EXPECT_EQ(value.value("value").toObject(), (QJsonObject{{"configured", false}}));
 }

@@ -52,6 +52,44 @@ TEST(OpenAiProtocol, AnswersAndTheirFailures) {
     }
 }
 
+TEST(OpenAiProtocol, FailuresSayTheirKindForTheApp) {
+    struct Case {
+        UpstreamReply reply;
+        Problem problem;
+        const char* name;
+    };
+    const std::vector<Case> cases{
+        {{401, "Unauthorized", "{}"}, Problem::Unauthorized, "unauthorized"},
+        {{403, "Forbidden", "{}"}, Problem::Unauthorized, "unauthorized"},
+        {{404, "Not Found", R"({"error":{"message":"The model does not exist"}})"}, Problem::NotFound, "notFound"},
+        {{429, "Too Many Requests", "{}"}, Problem::RateLimited, "rateLimited"},
+        {{400, "Bad Request", "{}"}, Problem::ServiceFailed, "serviceFailed"},
+        {{502, "Bad Gateway", "<html></html>"}, Problem::ServiceFailed, "serviceFailed"},
+        {{200, "OK", "<html>busy</html>"}, Problem::Unreadable, "unreadable"},
+        {{200, "OK", R"({"choices":[]})"}, Problem::Unreadable, "unreadable"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = completionOutcome(c.reply);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.problem, c.problem) << c.reply.httpStatus;
+        EXPECT_EQ(problemName(outcome.problem), QLatin1String(c.name));
+        EXPECT_EQ(outcome.httpStatus, c.reply.httpStatus >= 300 ? c.reply.httpStatus : 0);
+    }
+    EXPECT_EQ(completionOutcome({200, "OK", R"({"choices":[{"message":{"content":"OK"}}]})"}).problem, Problem::None);
+
+    const std::vector<std::pair<TransportFailure, Problem>> transport{
+        {TransportFailure::TimedOut, Problem::TimedOut},     {TransportFailure::Refused, Problem::Unreachable},
+        {TransportFailure::HostNotFound, Problem::Unreachable}, {TransportFailure::InsecureConnection, Problem::Unreachable},
+        {TransportFailure::Other, Problem::Unreachable},     {TransportFailure::TooLarge, Problem::Unreadable},
+    };
+    for (const auto& [failure, problem] : transport) {
+        const Outcome outcome = transportOutcome(failure, "http://127.0.0.1:9/v1", 3);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.problem, problem);
+        EXPECT_EQ(outcome.text, transportFailureMessage(failure, "http://127.0.0.1:9/v1", 3));
+    }
+}
+
 TEST(OpenAiProtocol, TransportFailuresNameTheServiceWithoutCredentials) {
     const QString base = "https://user:secret@llm.example:8443/v1";
     EXPECT_EQ(transportFailureMessage(TransportFailure::TimedOut, base, 2.5),
@@ -78,6 +116,8 @@ TEST(OpenAiProtocol, SecretsAreRemoved) {
     EXPECT_EQ(withoutSecrets("Incorrect API key provided: k. Check the key.", "k"), "Incorrect API key provided: [redacted]. Check the key.");
     EXPECT_EQ(withoutSecrets("none given, key none", "none"), "[redacted] given, key [redacted]");
     EXPECT_EQ(withoutSecrets("a.b+c() in a.b+c()x", "a.b+c()"), "[redacted] in a.b+c()x");
+    EXPECT_EQ(withoutSecrets("at https://me:hunter2@llm.example/v1 and http://tok@h:80/", ""),
+              "at https://llm.example/v1 and http://h:80/");
 }
 
 TEST(OpenAiProtocol, AFailureReachesTheAppWithoutTheKeyAndAnAnswerAsItCame) {
@@ -87,7 +127,9 @@ TEST(OpenAiProtocol, AFailureReachesTheAppWithoutTheKeyAndAnAnswerAsItCame) {
         QString shown;
     };
     const std::vector<Case> cases{
-        {"sk-live-9f8e7d6c5b4a", {false, "The AI service answered HTTP 401 Unauthorized: Incorrect API key provided: sk-live-9f8e7d6c5b4a."},
+        {"sk-live-9f8e7d6c5b4a",
+         {false, "The AI service answered HTTP 401 Unauthorized: Incorrect API key provided: sk-live-9f8e7d6c5b4a.",
+          Problem::Unauthorized, 401},
          "The AI service answered HTTP 401 Unauthorized: Incorrect API key provided: [redacted]."},
         {"local-key-1234", {false, "The AI service answered HTTP 400: key local-key-1234 has no access to the model"},
          "The AI service answered HTTP 400: key [redacted] has no access to the model"},
@@ -100,6 +142,9 @@ TEST(OpenAiProtocol, AFailureReachesTheAppWithoutTheKeyAndAnAnswerAsItCame) {
         const Outcome shown = shownOutcome(c.outcome, c.key);
         EXPECT_EQ(shown.ok, c.outcome.ok) << c.outcome.text.toStdString();
         EXPECT_EQ(shown.text.toStdString(), c.shown.toStdString());
+        // The kind of a failure stays, for the connection check.
+        EXPECT_EQ(shown.problem, c.outcome.problem);
+        EXPECT_EQ(shown.httpStatus, c.outcome.httpStatus);
     }
 }
 

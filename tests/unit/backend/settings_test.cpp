@@ -145,3 +145,60 @@ TEST(Settings, MissingKeyHintOnlyForThePublicService) {
     EXPECT_EQ(missingKeyHint(resolved({{"api_key", "k"}}), "f"), std::nullopt);
     EXPECT_EQ(missingKeyHint(resolved({{"base_url", "http://localhost:8080/v1"}}), "f"), std::nullopt);
 }
+
+TEST(Settings, StateOfAFileSaysWhyItCannotBeUsed) {
+    const QString path = "/home/u/.config/parlex/backend.ini";
+    const auto state = [&](const std::optional<QString>& text, const SettingValues& environment = {}) {
+        return settingsState(path, text, "Cannot read /home/u/.config/parlex/backend.ini: Permission denied", environment,
+                             "127.0.0.1:3210", false);
+    };
+    struct Case {
+        std::optional<QString> text;
+        const char* problem;
+    };
+    const std::vector<Case> refused{
+        {std::nullopt, "Cannot read /home/u/.config/parlex/backend.ini: Permission denied"},
+        {"api-key = sk-x\n", "/home/u/.config/parlex/backend.ini: line 1 names an unknown setting \"api-key\""},
+        {"# set\napi_key\n", "/home/u/.config/parlex/backend.ini: line 2 is not of the form name = value"},
+        {"upstream_timeout = soon\n", "The upstream time-out \"soon\" is not a number of seconds between 0 and 3600."},
+    };
+    for (const Case& c : refused) {
+        const SettingsState refusedState = state(c.text);
+        EXPECT_FALSE(refusedState.settings.has_value()) << c.problem;
+        EXPECT_EQ(refusedState.problem, QLatin1String(c.problem));
+        EXPECT_FALSE(configured(refusedState));
+    }
+
+    // A problem quotes what it refuses, but never a secret: it goes to the log and to the app.
+    const SettingsState secret = state("api_key = sk-proj-7Hq2ZkP9wX4mN8vR\nbase_url = ftp://me:hunter2@host/v1\n");
+    EXPECT_EQ(secret.problem,
+              "The AI service address \"ftp://host/v1\" is not an http or https address such as https://api.openai.com/v1.");
+    EXPECT_EQ(state("base_url = sk-proj-7Hq2ZkP9wX4mN8vR\n").problem,
+              "The AI service address \"[redacted]\" is not an http or https address such as https://api.openai.com/v1.");
+
+    // The listen address is the one the server started with, whatever the file says now.
+    const SettingsState usable = state("listen = 127.0.0.1:9999\nchat_model = local\n");
+    ASSERT_TRUE(usable.settings.has_value()) << usable.problem.toStdString();
+    EXPECT_EQ(usable.settings->listen.port, 3210);
+    EXPECT_EQ(usable.settings->chatModel, "local");
+    EXPECT_EQ(usable.problem, "");
+}
+
+TEST(Settings, ConfiguredWithAKeyOrAServiceThatNeedsNone) {
+    struct Case {
+        SettingValues file;
+        SettingValues environment;
+        bool configured;
+    };
+    const std::vector<Case> cases{
+        {{}, {}, false},
+        {{{"api_key", "sk-abc"}}, {}, true},
+        {{}, {{"api_key", "sk-env"}}, true},
+        {{{"base_url", "http://localhost:8080/v1"}}, {}, true},
+        {{{"base_url", "https://api.openai.com/v1/"}}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SettingsState state{std::get<Settings>(resolveSettings(c.file, c.environment, std::nullopt, false)), {}};
+        EXPECT_EQ(configured(state), c.configured) << c.file.value("base_url").toStdString();
+    }
+}

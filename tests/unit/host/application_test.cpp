@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "host/application.h"
+#include "host/local_backend_commands.h"
 #include "host/remote_control.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/app_scheme.h"
@@ -161,6 +162,35 @@ TEST_F(HostOverFakePlatform, PagesMaySendEachOtherOnlyTheirOwnEvents) {
     EXPECT_EQ(call("emit_to", R"({"target":"main","event":"dictation-dismiss"})").value("ok"), QJsonValue::Null);
     EXPECT_EQ(call("emit_to", R"({"target":"main","event":"duvodada-show"})").value("code"), "invalid_arguments");
     EXPECT_EQ(delivered, std::vector<QString>{"main dictation-dismiss"});
+}
+
+// A Parlex built for a backend on this machine runs it through the platform's service, on the
+// build's address; one built for a hosted backend says so and changes nothing.
+TEST(LocalBackendCommands, ActThroughThePlatformOnlyForABackendOnThisMachine) {
+    const auto callOn = [](bridge::CommandBridge& bridge, const char* name, const char* args = "{}") {
+        QJsonObject answer;
+        bridge.call(QStringLiteral("main"), QString::fromLatin1(name), args,
+                    [&](const QByteArray& envelope) { answer = QJsonDocument::fromJson(envelope).object(); });
+        return answer;
+    };
+    os::FakeDesktopPlatform platform;
+    bridge::CommandBridge local;
+    host::registerLocalBackendCommands(local, platform, "http://127.0.0.1:4000", "/opt/parlex/parlex-backend");
+    EXPECT_EQ(platform.localBackend.listen, "127.0.0.1:4000");
+    EXPECT_EQ(platform.localBackend.executable, "/opt/parlex/parlex-backend");
+    const QJsonObject on = callOn(local, "set_local_backend_at_login", R"({"enabled":true})").value("ok").toObject();
+    EXPECT_EQ(on.value("local"), true);
+    EXPECT_EQ(on.value("atLogin"), true);
+    EXPECT_EQ(platform.localBackend.starts, 1) << "turning it on starts it too";
+    platform.localBackend.refusal = "the user manager did not start parlex-backend.service";
+    EXPECT_EQ(callOn(local, "start_local_backend").value("error"), "the user manager did not start parlex-backend.service");
+
+    os::FakeDesktopPlatform hostedPlatform;
+    bridge::CommandBridge hosted;
+    host::registerLocalBackendCommands(hosted, hostedPlatform, "https://happy-otter-123.convex.cloud", "/opt/parlex/parlex-backend");
+    EXPECT_EQ(callOn(hosted, "get_local_backend").value("ok").toObject(), (QJsonObject{{"local", false}}));
+    EXPECT_EQ(callOn(hosted, "start_local_backend").value("code"), "unavailable");
+    EXPECT_EQ(hostedPlatform.localBackend.starts, 0);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ const std::vector<RequiredArgsCase> kRequiredArgs = {
     {"register_shortcut", R"({"accelerator":"Ctrl+K"})", {"accelerator"}},
     {"unregister_shortcut", R"({"accelerator":"Ctrl+K"})", {"accelerator"}},
     {"is_shortcut_registered", R"({"accelerator":"Ctrl+K"})", {"accelerator"}},
+    {"set_local_backend_at_login", R"({"enabled":true})", {"enabled"}},
 };
 
 }  // namespace

@@ -49,6 +49,11 @@ test('the HUD stays with its error until a state with both active and error clea
 test.each([
   ['Stop & insert', { active: true, level: 0.5, stage: null, error: null }, 'dictation-stop'],
   ['Dismiss', { active: true, level: 0, stage: null, error: 'Too short' }, 'dictation-dismiss'],
+  [
+    'Open Providers',
+    { active: false, level: 0, stage: null, error: 'Could not reach the AI backend. Check the connection and try again.' },
+    'dictation-open-providers',
+  ],
 ])('"%s" sends its request to the main window', async (button, state, event) => {
   await renderBar();
   sendState(state);

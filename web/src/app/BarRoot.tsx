@@ -33,6 +33,7 @@ export function BarRoot() {
       error={error}
       onStop={() => requestFromMain('dictation-stop')}
       onDismiss={() => requestFromMain('dictation-dismiss')}
+      onOpenProviders={() => requestFromMain('dictation-open-providers')}
     />
   );
 }

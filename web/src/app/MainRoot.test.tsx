@@ -108,6 +108,7 @@ describe('start', () => {
     clearCalls();
 
     fireEvent.click(screen.getByRole('button', { name: 'Skip for now' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Skip this step' }));
 
     await waitFor(() => expect(lastPrepare()).toEqual({ focus: true, surface: 'idle' }));
     expect(commandNames()).toContain('check_all_permissions');
@@ -171,6 +172,17 @@ describe('events', () => {
     act(() => sendNativeEvent('dictation-dismiss'));
     expect(useSettingsStore.getState()).toMatchObject({ surface: 'idle', dictationError: null });
     await waitFor(() => expect(commandNames()).toEqual(['collapse_dictation_hud']));
+  });
+
+  test('dictation-open-providers clears the error and opens the dashboard on the Providers page', async () => {
+    await renderMain();
+    act(() => useSettingsStore.setState({ surface: 'dictation', windowMode: 'bar', dictationError: 'No AI service.', dashboardTab: 'home' }));
+    clearCalls();
+
+    act(() => sendNativeEvent('dictation-open-providers'));
+
+    await waitFor(() => expect(commandNames()).toEqual(['collapse_dictation_hud', 'open_main_dashboard']));
+    expect(useSettingsStore.getState()).toMatchObject({ dictationError: null, dashboardTab: 'providers' });
   });
 });
 

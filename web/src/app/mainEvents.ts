@@ -1,4 +1,5 @@
 // What the main page does with the events the native host and the bar window send it.
+import { showProvidersPage } from '../dashboard/showProviders';
 import { dismissDictationError, stopDictation } from '../dictation/controller';
 import { showWindow, startFocusLossGrace } from '../native/windows';
 import { useSettingsStore } from '../store/useSettingsStore';
@@ -28,5 +29,8 @@ export function listenToMainWindowEvents(listeners: ListenerGroup): void {
   });
   listeners.add('dictation-dismiss', () => {
     void dismissDictationError();
+  });
+  listeners.add('dictation-open-providers', () => {
+    void dismissDictationError().then(showProvidersPage);
   });
 }

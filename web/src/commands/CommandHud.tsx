@@ -2,7 +2,9 @@
 // result, or the run's error with a Close button.
 import { AlertCircle, Sparkles } from 'lucide-react';
 import { motion } from 'motion/react';
+import { showProvidersPage } from '../dashboard/showProviders';
 import { WorkingBars } from '../dictation/DictationHud';
+import { pointsAtProviders } from '../dictation/setupHelp';
 import { useTranslation } from '../locales/i18n';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { displayTextFor } from './builtinTexts';
@@ -47,6 +49,15 @@ export function CommandHud() {
             <p className="min-w-0 truncate text-xs text-destructive" title={error}>
               {error}
             </p>
+            {pointsAtProviders(error) && (
+              <button
+                type="button"
+                onClick={() => void closeCommandHud().then(showProvidersPage)}
+                className="h-7 shrink-0 rounded-full bg-secondary px-3 text-xs font-medium text-secondary-foreground"
+              >
+                {t('common.openProviders')}
+              </button>
+            )}
             <button
               type="button"
               onClick={() => void closeCommandHud()}

@@ -1,6 +1,8 @@
 // The result of a command for review: the original beside the editable result, and what to do with it.
 import { Check, Copy, RotateCcw, X } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
+import { showProvidersPage } from '../dashboard/showProviders';
+import { pointsAtProviders } from '../dictation/setupHelp';
 import { useTranslation } from '../locales/i18n';
 import { call } from '../native/host';
 import { useSettingsStore } from '../store/useSettingsStore';
@@ -86,6 +88,7 @@ export function CommandResultView() {
           {deliveryError}
         </p>
       )}
+
       <div className="grid min-h-0 flex-1 grid-cols-2 gap-4 p-5">
         <section className="flex min-h-0 flex-col gap-2">
           <h3 className={COLUMN_LABEL}>{t('result.original')}</h3>
@@ -119,6 +122,18 @@ export function CommandResultView() {
           {copied ? <Check size={14} aria-hidden /> : <Copy size={14} aria-hidden />}
           {copied ? t('result.copied') : t('result.copy')}
         </Button>
+        {pointsAtProviders(error) && (
+          <Button
+            variant="secondary"
+            size="sm"
+            onClick={() => {
+              closeResultView();
+              void showProvidersPage();
+            }}
+          >
+            {t('common.openProviders')}
+          </Button>
+        )}
         <div className="ml-auto flex items-center gap-2">
           <Button variant="secondary" size="sm" disabled={blocked} onClick={() => void applyInsert(text)}>
             {t('commands.outputInsert')}

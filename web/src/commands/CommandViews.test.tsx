@@ -143,6 +143,17 @@ describe('progress pill', () => {
     expect(screen.getByRole('status').textContent).toContain('Model unavailable');
     fireEvent.click(screen.getByRole('button', { name: 'Close' }));
     expect(commandRun.closeCommandHud).toHaveBeenCalled();
+    expect(screen.queryByRole('button', { name: 'Open Providers' })).toBeNull();
+  });
+
+  test('a backend with no AI service: "Open Providers" ends the run and opens the Providers page', async () => {
+    const error = 'No AI service is configured. Add one on the Providers page.';
+    useSettingsStore.setState({ run: runOf({ error, streaming: false }), dashboardTab: 'home', windowMode: 'bar' });
+    render(<CommandHud />);
+    fireEvent.click(screen.getByRole('button', { name: 'Open Providers' }));
+    await vi.waitFor(() => expect(invoke).toHaveBeenCalledWith('open_main_dashboard', {}));
+    expect(commandRun.closeCommandHud).toHaveBeenCalled();
+    expect(useSettingsStore.getState()).toMatchObject({ dashboardTab: 'providers', surface: 'idle' });
   });
 });
 
@@ -202,5 +213,16 @@ describe('result view', () => {
     expect((screen.getByRole('textbox') as HTMLTextAreaElement).value).toBe('Model unavailable');
     expect(screen.queryByRole('alert')).toBeNull();
     expect(button('Re-run').disabled).toBe(false);
+    expect(screen.queryByRole('button', { name: 'Open Providers' })).toBeNull();
+  });
+
+  test('an unreachable backend: "Open Providers" leaves the result for the Providers page in the same window', () => {
+    const error = 'Could not reach the AI backend. Check the connection and try again.';
+    useSettingsStore.setState({ run: runOf({ output: error, error, streaming: false }), windowMode: 'expanded', surface: 'result' });
+    render(<CommandResultView />);
+    fireEvent.click(button('Open Providers'));
+    expect(commandRun.closeResultView).toHaveBeenCalled();
+    expect(useSettingsStore.getState()).toMatchObject({ dashboardTab: 'providers', surface: 'idle' });
+    expect(invoke).not.toHaveBeenCalledWith('open_main_dashboard', {});
   });
 });

@@ -1,16 +1,28 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { MotionGlobalConfig } from 'motion/react';
 import { invoke, resetFakeHost } from '../app/fakeHost';
+import { BackendError } from '../dictation/backendFetch';
 import type { PermissionMap } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { Onboarding } from './Onboarding';
 import { PermissionsPage } from './pages/PermissionsPage';
 
 vi.mock('./MicTestPanel', () => ({ MicTestPanel: () => null }));
+vi.mock('../dictation/aiBackend', async (actual) => ({ ...(await actual<object>()), readAiStatus: vi.fn() }));
+
+const { readAiStatus } = await import('../dictation/aiBackend');
 
 MotionGlobalConfig.skipAnimations = true;
 
 const ALL = { accessibility: 'granted', input_monitoring: 'granted', microphone: 'granted', notifications: 'granted' } as const;
+const CONNECTED = {
+  configured: true,
+  host: 'api.openai.com',
+  transcribeModel: 'whisper-1',
+  chatModel: 'gpt-4o-mini',
+  lastCallSucceeded: null,
+  settingsProblem: null,
+};
 
 /** The host answers `check` for checks and `request` for requests. */
 function host(check: Record<string, string> | Error, request: string | Error = 'granted') {
@@ -66,9 +78,27 @@ describe('onboarding', () => {
     expect(within(row('Microphone')).getByText(/No microphone was found/)).toBeTruthy();
   });
 
-  test.each(['Skip for now', 'Get started'])('%s finishes onboarding for good', (name) => {
+  test.each(['Skip for now', 'Get started'])('%s leads on to the AI service step, with the focus', async (name) => {
+    vi.mocked(readAiStatus).mockRejectedValue(new BackendError('unreachable', 'unreachable'));
     useSettingsStore.setState({ permissions: ALL });
     render(<Onboarding />);
+    await act(async () => fireEvent.click(screen.getByRole('button', { name })));
+    const step = screen.getByRole('region', { name: 'Connect an AI service' });
+    expect(document.activeElement).toBe(step);
+    expect(useSettingsStore.getState()).toMatchObject({ onboarded: false, surface: 'onboarding' });
+  });
+
+  test.each([
+    ['Skip this step', 'not running', new BackendError('unreachable', 'unreachable')],
+    ['Done', 'connected', CONNECTED],
+  ])('on the AI service step, %s finishes onboarding for good (the service %s)', async (name, _state, answer) => {
+    if (answer instanceof Error) vi.mocked(readAiStatus).mockRejectedValue(answer);
+    else vi.mocked(readAiStatus).mockResolvedValue(answer);
+    useSettingsStore.setState({ permissions: ALL });
+    render(<Onboarding />);
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Get started' })));
+    const done = screen.getByRole('button', { name: 'Done' }) as HTMLButtonElement;
+    expect(done.disabled).toBe(!(answer === CONNECTED));
     fireEvent.click(screen.getByRole('button', { name }));
     expect(useSettingsStore.getState()).toMatchObject({ onboarded: true, surface: 'idle' });
     expect(JSON.parse(localStorage.getItem('orvik-app-v1')!).state.onboarded).toBe(true);

@@ -1,21 +1,28 @@
 // The first-run welcome: the permissions the features need, each with a way to grant it, and the
-// way on to the dashboard once the required ones are granted (or skipped for now).
+// way on once the required ones are granted (or skipped for now) to the AI service step, and from
+// there to the dashboard.
 import { Check, ChevronRight } from 'lucide-react';
+import { useState } from 'react';
 import { useTranslation } from '../locales/i18n';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { Button } from '../ui/Button';
 import { cn } from '../ui/cn';
+import { AiServiceStep } from './AiServiceStep';
 import { PERMISSION_LIST, grantPermission, requiredGranted, statusOf } from './permissionList';
 import { ProductMark } from './ProductMark';
 
 export function Onboarding() {
   const { t } = useTranslation();
   const permissions = useSettingsStore((s) => s.permissions);
+  const [aiServiceStep, setAiServiceStep] = useState(false);
   const finish = () => {
     const { setOnboarded, setSurface } = useSettingsStore.getState();
     setSurface('idle');
     setOnboarded(true);
   };
+  const next = () => setAiServiceStep(true);
+
+  if (aiServiceStep) return <AiServiceStep onFinish={finish} />;
 
   return (
     <div className="flex h-full items-center justify-center p-6">
@@ -66,10 +73,10 @@ export function Onboarding() {
           })}
         </ul>
         <div className="mt-6 flex items-center justify-between gap-4">
-          <Button variant="ghost" size="sm" onClick={finish}>
+          <Button variant="ghost" size="sm" onClick={next}>
             {t('onboarding.skipForNow')}
           </Button>
-          <Button disabled={!requiredGranted(permissions)} onClick={finish}>
+          <Button disabled={!requiredGranted(permissions)} onClick={next}>
             {t('onboarding.getStarted')}
             <ChevronRight size={16} aria-hidden />
           </Button>

@@ -55,4 +55,24 @@ describe('DictationHud', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Dismiss' }));
     expect(onDismiss).toHaveBeenCalledOnce();
   });
+
+  test.each([
+    ['an unreachable backend', 'Could not reach the AI backend. Check the connection and try again.', true],
+    ['a backend with no AI service', 'No AI service is configured. Add one on the Providers page.', true],
+    [
+      'one, in the language of a main window switched since this one loaded',
+      "Aucun service d'IA n'est configuré. Ajoutez-en un sur la page Fournisseurs.",
+      true,
+    ],
+    ['a failure of the service itself', 'The AI service answered HTTP 429 Too Many Requests.', false],
+    ['a silent recording', 'The recording was silent.', false],
+  ])('%s: "Open Providers" beside "Dismiss": %s', (_name, error, offered) => {
+    const onOpenProviders = vi.fn();
+    hud({ error, onOpenProviders });
+    const open = screen.queryByRole('button', { name: 'Open Providers' });
+    expect(open !== null).toBe(offered);
+    expect(screen.getByRole('button', { name: 'Dismiss' })).toBeTruthy();
+    if (open) fireEvent.click(open);
+    expect(onOpenProviders).toHaveBeenCalledTimes(offered ? 1 : 0);
+  });
 });

@@ -5,7 +5,9 @@ import { motion } from 'motion/react';
 import { useTranslation } from '../locales/i18n';
 import type { DictationStage } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
+import { showProvidersPage } from '../dashboard/showProviders';
 import { dismissDictationError, toggleDictation } from './controller';
+import { pointsAtProviders } from './setupHelp';
 import { haloOpacity, haloScale, levelBarHeight, themeColor } from './hudLook';
 
 export interface DictationHudProps {
@@ -16,6 +18,8 @@ export interface DictationHudProps {
   compact?: boolean;
   onStop?: () => void;
   onDismiss?: () => void;
+  /** For a failure the Providers page helps with: leaves the failure for that page. */
+  onOpenProviders?: () => void;
 }
 
 const BAR_INDEXES = [0, 1, 2, 3, 4] as const;
@@ -138,6 +142,7 @@ export function DictationHud(props: DictationHudProps) {
   const stage = props.stage !== undefined ? props.stage : storedStage;
   const onStop = props.onStop ?? (() => void toggleDictation());
   const onDismiss = props.onDismiss ?? (() => void dismissDictationError());
+  const onOpenProviders = props.onOpenProviders ?? (() => void dismissDictationError().then(showProvidersPage));
   const busy = stage !== null;
 
   const container = props.compact
@@ -175,6 +180,9 @@ export function DictationHud(props: DictationHudProps) {
           </div>
         ) : (
           <LevelBars level={level} />
+        )}
+        {error !== null && pointsAtProviders(error) && (
+          <PillButton label={t('common.openProviders')} onClick={onOpenProviders} />
         )}
         {error !== null ? (
           <PillButton label={t('dictation.dismiss')} onClick={onDismiss} />

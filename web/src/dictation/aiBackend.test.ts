@@ -1,5 +1,6 @@
-import { startFakeBackend, type FakeBackend } from '../../../tests/fixtures/fake-backend/server.mjs';
-import { requestCompletion, transcribeAudio } from './aiBackend';
+import { DEFAULT_STATUS, startFakeBackend, type FakeBackend } from '../../../tests/fixtures/fake-backend/server.mjs';
+import { readAiStatus, requestCompletion, transcribeAudio } from './aiBackend';
+import { BackendError } from './backendFetch';
 import { setCurrentLanguage } from '../locales/i18n';
 import { transcriptionLanguage } from './transcriptLanguages';
 
@@ -118,6 +119,65 @@ describe('backend failures', () => {
       setCurrentLanguage('en');
     }
     expect(warn).toHaveBeenCalledWith('AI backend unreachable:', expect.anything());
+  });
+});
+
+describe('a backend without an AI service', () => {
+  test('fails every call with Parlex\'s own message, which points at the Providers page', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const answer = {
+      error: 'No API key is set for https://api.openai.com/v1: set OPENAI_API_KEY or api_key in /home/u/.config/parlex/backend.ini.',
+      errorData: { code: 'notConfigured' },
+    };
+    for (const call of [
+      () => transcribeAudio(wav(44), { mimeType: 'audio/wav' }),
+      () => requestCompletion({ messages: [{ role: 'user', content: 'x' }], temperature: 0.4 }),
+    ]) {
+      backend.script(answer);
+      const failure = await call().catch((error: unknown) => error);
+      expect(failure).toBeInstanceOf(BackendError);
+      expect((failure as BackendError).message).toBe(
+        'No AI service is configured. Add one on the Providers page.',
+      );
+      expect((failure as BackendError).setupProblem).toBe('notConfigured');
+    }
+  });
+});
+
+describe('readAiStatus', () => {
+  test('asks ai:status, with a connection check only when told', async () => {
+    await expect(readAiStatus()).resolves.toEqual(DEFAULT_STATUS);
+    const checked = await readAiStatus({ check: true });
+    expect(checked.check).toEqual({ ok: true, problem: null, httpStatus: null });
+    expect(backend.requests().map((call) => [call.path, call.args])).toEqual([
+      ['ai:status', {}],
+      ['ai:status', { check: true }],
+    ]);
+  });
+
+  test('a status answer never takes an answer queued for a dictation', async () => {
+    backend.script({ result: { text: 'for the dictation' } });
+    await expect(readAiStatus()).resolves.toEqual(DEFAULT_STATUS);
+    await expect(transcribeAudio(wav(44), { mimeType: 'audio/wav' })).resolves.toBe('for the dictation');
+  });
+
+  test.each([
+    ['a value that is no status', { path: 'ai:status', result: { text: 'hi' } }, null],
+    ['a status with a key of the wrong type', { path: 'ai:status', result: { ...DEFAULT_STATUS, host: 7 } }, null],
+    ['an older backend that does not know the action', { path: 'ai:status', error: 'Unknown action "ai:status"' }, null],
+  ])('%s rejects without a setup problem', async (_name, answer, problem) => {
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    backend.script(answer);
+    const failure = await readAiStatus().catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(Error);
+    expect((failure as BackendError).setupProblem ?? null).toBe(problem);
+  });
+
+  test('no backend answering is an unreachable backend', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    vi.stubEnv('VITE_CONVEX_URL', 'http://127.0.0.1:9');
+    const failure = await readAiStatus().catch((error: unknown) => error);
+    expect((failure as BackendError).setupProblem).toBe('unreachable');
   });
 });
 

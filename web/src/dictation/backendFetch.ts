@@ -5,9 +5,18 @@
 import { jsonToConvex } from 'convex/values';
 import { t } from '../locales/i18n';
 
+/**
+ * Why a call failed, where the Providers page helps: no backend answered, or the backend has no AI
+ * service set up.
+ */
+export type BackendSetupProblem = 'unreachable' | 'notConfigured';
+
 /** A backend call that failed, with the message the user is shown. */
 export class BackendError extends Error {
-  constructor(message: string) {
+  constructor(
+    message: string,
+    readonly setupProblem: BackendSetupProblem | null = null,
+  ) {
     super(message);
     this.name = 'BackendError';
   }
@@ -46,7 +55,7 @@ export async function backendFetch(input: RequestInfo | URL, init?: RequestInit)
     text = await response.text();
   } catch (failure) {
     console.warn('AI backend unreachable:', failure);
-    throw new BackendError(t('errors.backendUnreachable'));
+    throw new BackendError(t('errors.backendUnreachable'), 'unreachable');
   }
   if (!response.ok && response.status !== FUNCTION_FAILED) {
     console.warn(`AI backend answered HTTP ${response.status}:`, text.slice(0, LOGGED_BODY_CHARS));

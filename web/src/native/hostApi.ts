@@ -16,6 +16,8 @@ export const ShortcutStateValues = ['Pressed', 'Released'] as const;
 export type ShortcutState = (typeof ShortcutStateValues)[number];
 export const WindowLabelValues = ['main', 'bar'] as const;
 export type WindowLabel = (typeof WindowLabelValues)[number];
+export const ServiceManagerValues = ['session', 'parlex'] as const;
+export type ServiceManager = (typeof ServiceManagerValues)[number];
 export const ErrorCodeValues = ['unknown_call', 'invalid_arguments', 'window_missing', 'failed', 'unavailable', 'unparsable', 'noKey', 'taken'] as const;
 export type ErrorCode = (typeof ErrorCodeValues)[number];
 
@@ -57,6 +59,14 @@ export interface ShortcutEvent {
   state: ShortcutState;
 }
 
+export interface LocalBackendService {
+  local: true;
+  manager: ServiceManager;
+  atLogin: boolean | null;
+  active: boolean | null;
+  settingsFile: string;
+}
+
 /** Every call a page may make: its arguments and its result. */
 export interface HostCalls {
   insert_text: { args: { text: string; strategy: InsertionStrategy; afterSelection?: boolean | null }; result: InsertionOutcome };
@@ -93,6 +103,10 @@ export interface HostCalls {
   set_start_at_login: { args: { enabled: boolean }; result: StartAtLogin };
   take_remote_actions: { args: Record<string, never>; result: string[] };
   take_background_start: { args: Record<string, never>; result: boolean };
+  get_local_backend: { args: Record<string, never>; result: { local: false } | LocalBackendService };
+  set_local_backend_at_login: { args: { enabled: boolean }; result: { local: false } | LocalBackendService };
+  start_local_backend: { args: Record<string, never>; result: { local: false } | LocalBackendService };
+  open_local_backend_settings: { args: Record<string, never>; result: { local: false } | LocalBackendService };
 }
 
 /** Every event a page may receive, with its payload. */
@@ -106,7 +120,8 @@ export interface HostEvents {
   'remote-actions': null;
   'dictation-stop': null;
   'dictation-dismiss': null;
+  'dictation-open-providers': null;
 }
 
 /** The events a page may send to another page. */
-export type PageEvent = 'dictation-stop' | 'dictation-dismiss';
+export type PageEvent = 'dictation-stop' | 'dictation-dismiss' | 'dictation-open-providers';

@@ -1,10 +1,12 @@
-// Providers: the dictation language, the default tone, the e-mail signature and the polish switch.
+// Providers: the AI service the backend uses and how to set it up, the dictation language, the
+// default tone, the e-mail signature and the polish switch.
 import { useId } from 'react';
 import { DICTATION_LANGUAGES, type DictationLanguage } from '../../dictation/transcriptLanguages';
 import { useTranslation } from '../../locales/i18n';
 import { useSettingsStore } from '../../store/useSettingsStore';
 import { Input, Textarea } from '../../ui/Input';
 import { Select } from '../../ui/Select';
+import { AiServiceStatus } from '../AiServiceStatus';
 import { LabelledField, ToggleRow } from '../pageElements';
 
 export function ProvidersPage() {
@@ -16,9 +18,7 @@ export function ProvidersPage() {
 
   return (
     <div className="space-y-6">
-      <p className="rounded-lg border border-border bg-muted p-3 text-xs leading-relaxed text-muted-foreground">
-        {t('providers.backendNotice')}
-      </p>
+      <AiServiceStatus withNotice />
       <div className="grid grid-cols-2 gap-4">
         <LabelledField label={t('providers.dictationLanguage')} hint={t('providers.dictationLanguageHint')}>
           <Select
