@@ -141,6 +141,16 @@ void GlobalShortcuts::ungrab(const Grab& grab) {
     xcb_flush(c);
 }
 
+void GlobalShortcuts::unregisterAccelerator(const QString& accelerator) {
+    const auto parsed = parseAccelerator(accelerator);
+    const auto* combination = std::get_if<KeyCombination>(&parsed);
+    if (!combination) return;
+    const auto held = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) { return g.combination == *combination; });
+    if (held == grabs_.end()) return;
+    ungrab(*held);
+    grabs_.erase(held);
+}
+
 void GlobalShortcuts::unregisterAll() {
     for (const Grab& grab : grabs_) ungrab(grab);
     grabs_.clear();
@@ -170,7 +180,9 @@ QByteArray GlobalShortcuts::run(const QString& op, const QByteArray& argsJson) {
             }
         }
         outcome = bridge::Outcome::result(QJsonDocument(keys).toJson(QJsonDocument::Compact));
-    } else if ((op == QLatin1String("register") || op == QLatin1String("isRegistered")) && !accelerator.isString()) {
+    } else if ((op == QLatin1String("register") || op == QLatin1String("unregister") ||
+                op == QLatin1String("isRegistered")) &&
+               !accelerator.isString()) {
         outcome = bridge::Outcome::failure(QStringLiteral("%1 needs an accelerator").arg(op));
     } else if (op == QLatin1String("register")) {
         // A refusal carries its reason beside the text, so that the page can tell the user which it is.
@@ -178,6 +190,9 @@ QByteArray GlobalShortcuts::run(const QString& op, const QByteArray& argsJson) {
             return QJsonDocument(QJsonObject{{"error", failure->text}, {"reason", failure->reason}})
                 .toJson(QJsonDocument::Compact);
         }
+        outcome = bridge::Outcome::null();
+    } else if (op == QLatin1String("unregister")) {
+        unregisterAccelerator(accelerator.toString());
         outcome = bridge::Outcome::null();
     } else if (op == QLatin1String("isRegistered")) {
         outcome = bridge::Outcome::result(isRegistered(accelerator.toString()) ? "true" : "false");

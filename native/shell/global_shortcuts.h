@@ -42,10 +42,13 @@ public:
     };
 
     std::optional<Failure> registerAccelerator(const QString& accelerator);
+    // Lets go of one accelerator; nothing happens when it is not held.
+    void unregisterAccelerator(const QString& accelerator);
     void unregisterAll();
     bool isRegistered(const QString& accelerator) const;
 
-    // The page-facing operations: register {accelerator}, unregisterAll, isRegistered {accelerator},
+    // The page-facing operations: register {accelerator}, unregister {accelerator}, unregisterAll,
+    // isRegistered {accelerator},
     // and layoutKeys, the keys of the current layout that type characters ([{name, symbols}]).
     QByteArray run(const QString& op, const QByteArray& argsJson);
 

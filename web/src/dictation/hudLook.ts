@@ -22,6 +22,8 @@ const THEME = {
   'muted-foreground': '240 5% 60%',
   border: '240 5% 16%',
   destructive: '0 62% 50%',
+  // Error text: the destructive hue, light enough to read on the pill whatever lies behind it.
+  'destructive-text': '0 100% 75%',
 } as const;
 
 export type ThemeRole = keyof typeof THEME;

@@ -142,6 +142,7 @@ export const en = {
   },
   dictation: {
     dismiss: 'Dismiss',
+    listening: 'Listening…',
     polishing: 'Polishing…',
     stopAndInsert: 'Stop & insert',
     transcribing: 'Transcribing…',

@@ -144,6 +144,7 @@ export const es: LocaleTable = {
   },
   dictation: {
     dismiss: 'Descartar',
+    listening: 'Escuchando…',
     polishing: 'Puliendo…',
     stopAndInsert: 'Detener e insertar',
     transcribing: 'Transcribiendo…',

@@ -144,6 +144,7 @@ export const fr: LocaleTable = {
   },
   dictation: {
     dismiss: 'Ignorer',
+    listening: 'Écoute…',
     polishing: 'Peaufinage…',
     stopAndInsert: 'Arrêter et insérer',
     transcribing: 'Transcription…',

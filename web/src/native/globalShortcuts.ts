@@ -56,6 +56,12 @@ export async function register(accelerator: string, handler: (state: ShortcutSta
   handlers.set(accelerator, handler);
 }
 
+/** Lets go of one accelerator taken with `register`; nothing happens when it is not held. */
+export async function unregister(accelerator: string): Promise<void> {
+  handlers.delete(accelerator);
+  await shortcutOp('unregister', { accelerator });
+}
+
 export async function unregisterAll(): Promise<void> {
   handlers.clear();
   await shortcutOp('unregisterAll');

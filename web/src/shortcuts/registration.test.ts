@@ -27,12 +27,12 @@ vi.mock('../commands/shortcutActions', async (original) => ({
   openPaletteFromShortcut: vi.fn(async () => undefined),
   runCommandFromShortcut: vi.fn(async () => undefined),
 }));
-vi.mock('../dictation/controller', () => ({ startDictation: vi.fn(), stopDictation: vi.fn(async () => undefined) }));
+vi.mock('../dictation/controller', () => ({ dictationKeyPressed: vi.fn(), stopDictation: vi.fn(async () => undefined) }));
 
 const { register, unregisterAll, isRegistered, ShortcutRegistrationError } = await import('../native/globalShortcuts');
 const { useShortcutProblems } = await import('./registrationStatus');
 const { openPaletteFromShortcut, runCommandFromShortcut } = await import('../commands/shortcutActions');
-const { startDictation, stopDictation } = await import('../dictation/controller');
+const { dictationKeyPressed, stopDictation } = await import('../dictation/controller');
 const { useSettingsStore } = await import('../store/useSettingsStore');
 const { dispatchShortcut, registerShortcuts, FN_KEY_EVENT } = await import('./registration');
 
@@ -84,7 +84,7 @@ test('registers enabled bindings in order; duplicates and held accelerators are 
   expect(console.warn).toHaveBeenCalledWith('Hotkey conflicts (already registered):', ['CmdOrCtrl+Shift+K', 'Ctrl+Shift+P']);
 
   fake.handlers.get('CmdOrCtrl+Shift+Space')!('Pressed');
-  expect(startDictation).toHaveBeenCalledOnce();
+  expect(dictationKeyPressed).toHaveBeenCalledOnce();
 });
 
 test('a dictation binding on Fn follows the page Fn events until torn down', async () => {
@@ -102,13 +102,13 @@ test('a dictation binding on Fn follows the page Fn events until torn down', asy
   );
   pressFn(true);
   pressFn(false);
-  expect(startDictation).toHaveBeenCalledOnce();
+  expect(dictationKeyPressed).toHaveBeenCalledOnce();
   expect(stopDictation).toHaveBeenCalledOnce();
 
   await stop();
   stop = undefined;
   pressFn(true);
-  expect(startDictation).toHaveBeenCalledOnce();
+  expect(dictationKeyPressed).toHaveBeenCalledOnce();
 });
 
 test('a change of the bindings re-registers, and the superseded pass registers nothing more', async () => {
@@ -136,7 +136,7 @@ test('paused shortcuts release everything and register nothing', async () => {
 
   expect(unregisterAll).toHaveBeenCalled();
   expect(register).not.toHaveBeenCalled();
-  expect(startDictation).not.toHaveBeenCalled();
+  expect(dictationKeyPressed).not.toHaveBeenCalled();
 });
 
 describe('dispatch', () => {
@@ -155,7 +155,7 @@ describe('dispatch', () => {
     expect(vi.mocked(runCommandFromShortcut).mock.calls.map(([command]) => command.id)).toEqual(
       outcome === 'run' ? [commandId] : [],
     );
-    expect(startDictation).not.toHaveBeenCalled();
+    expect(dictationKeyPressed).not.toHaveBeenCalled();
   });
 });
 

@@ -2,7 +2,8 @@
 // The Fn key never goes to the shortcut service: a dictation binding on Fn follows the page's
 // `orvik:fn-key` events instead.
 
-import { startDictation, stopDictation } from '../dictation/controller';
+import { dictationKeyPressed, stopDictation } from '../dictation/controller';
+import { hudEscapeDropped, retakeHudEscape } from '../dictation/hudEscape';
 import { boundCommand, openPaletteFromShortcut, polishCommand, runCommandFromShortcut } from '../commands/shortcutActions';
 import {
   ShortcutRegistrationError,
@@ -24,7 +25,7 @@ export const FN_KEY_EVENT = 'orvik:fn-key';
 /** Runs what the binding's action does for a press or a release. */
 export async function dispatchShortcut(binding: ShortcutBinding, state: ShortcutState): Promise<void> {
   if (binding.action === 'dictation_toggle') {
-    if (state === 'Pressed') startDictation();
+    if (state === 'Pressed') dictationKeyPressed();
     else await stopDictation();
     return;
   }
@@ -35,6 +36,12 @@ export async function dispatchShortcut(binding: ShortcutBinding, state: Shortcut
   }
   const command = binding.action === 'quick_polish' ? polishCommand() : boundCommand(binding.commandId);
   if (command) await runCommandFromShortcut(command);
+}
+
+/** Lets go of every shortcut, the dictation HUD's Escape included. */
+async function releaseAll(): Promise<void> {
+  await unregisterAll();
+  hudEscapeDropped();
 }
 
 interface Run {
@@ -63,12 +70,9 @@ function listenToFnKey(run: Run, bindings: readonly ShortcutBinding[]): void {
  * the bindings after it. What went wrong is kept per binding for the pages to show on its row.
  */
 async function registrationPass(run: Run, bindings: readonly ShortcutBinding[], paused: boolean): Promise<void> {
-  if (paused) {
-    await unregisterAll();
-    return;
-  }
+  await releaseAll();
+  if (paused) return;
   listenToFnKey(run, bindings);
-  await unregisterAll();
   const holders = new Map<string, string>();
   const conflicts: string[] = [];
   const problems: Record<string, ShortcutProblem> = {};
@@ -100,6 +104,7 @@ async function registrationPass(run: Run, bindings: readonly ShortcutBinding[], 
     }
   }
   if (run.finished) return;
+  void retakeHudEscape();
   if (conflicts.length > 0) console.warn('Hotkey conflicts (already registered):', conflicts);
   setShortcutProblems(problems);
 }
@@ -115,7 +120,7 @@ function startRun({ hotkeys, hotkeysPaused }: SettingsState): Run {
 async function tearDown(run: Run): Promise<void> {
   run.finished = true;
   run.stopFnListening?.();
-  await unregisterAll().catch((error) => console.warn('Shortcut unregistration failed:', error));
+  await releaseAll().catch((error) => console.warn('Shortcut unregistration failed:', error));
 }
 
 /** The command ids in order: what the bindings can point at. */
