@@ -1,7 +1,8 @@
 // The dashboard card: a header (the window's drag handle) with the mark, the language selector and
-// the hide button; the navigation column; and the selected page, which scrolls on its own.
+// the hide button; the navigation column; and the selected page, which scrolls on its own. It opens
+// with the keyboard focus on the current page's entry, and the focus never falls out of it.
 import { X } from 'lucide-react';
-import type { ComponentType, PointerEvent } from 'react';
+import { useEffect, useRef, type ComponentType, type PointerEvent } from 'react';
 import { useTranslation } from '../locales/i18n';
 import { hideWindow, startWindowDrag } from '../native/windows';
 import type { DashboardTab } from '../store/types';
@@ -9,6 +10,7 @@ import { useSettingsStore } from '../store/useSettingsStore';
 import { Button } from '../ui/Button';
 import { Tooltip } from '../ui/Tooltip';
 import { cn } from '../ui/cn';
+import { useFocusRescue } from '../ui/focusRescue';
 import { LanguageSelect } from './LanguageSelect';
 import { NAVIGATION, knownTab } from './navigation';
 import { ProductMark } from './ProductMark';
@@ -44,9 +46,14 @@ export function Dashboard() {
   const setDashboardTab = useSettingsStore((s) => s.setDashboardTab);
   const Page = PAGES[tab];
   const hideLabel = t('app.hideToMenuBar');
+  const root = useRef<HTMLDivElement>(null);
+  useFocusRescue(root);
+  useEffect(() => {
+    root.current?.querySelector<HTMLElement>('nav [aria-current="page"]')?.focus();
+  }, []);
 
   return (
-    <section className="flex h-[42rem] w-[58rem] flex-col text-card-foreground">
+    <div ref={root} className="flex h-[42rem] w-[58rem] flex-col text-card-foreground">
       <header
         onPointerDown={dragFromHeader}
         className="flex shrink-0 items-center justify-between border-b border-border px-5 py-3.5"
@@ -87,6 +94,6 @@ export function Dashboard() {
           <Page />
         </main>
       </div>
-    </section>
+    </div>
   );
 }

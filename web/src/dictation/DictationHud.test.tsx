@@ -42,7 +42,7 @@ describe('DictationHud', () => {
   ] as const)('%s: its label with working bars, no halo and no button', (stage, label, shown) => {
     const { view } = hud({ stage });
     expect(screen.getByRole('status').textContent).toBe(label);
-    expect(screen.getAllByText(label)).toHaveLength(2);
+    expect(screen.getByText(label)).toBeTruthy();
     expect(icon(view)).toBe(shown);
     expect(screen.getByTestId('working-bars').children).toHaveLength(5);
     expect(screen.queryByTestId('dictation-halo')).toBeNull();

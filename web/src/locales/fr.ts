@@ -154,6 +154,7 @@ export const fr: LocaleTable = {
     intro: 'Ajoutez les mots que Parlex comprend mal : noms, jargon, sigles, noms de produits. Après chaque dictée, Parlex corrige automatiquement ces termes pour respecter leur orthographe exacte. Une entrée peut être un seul mot ou une courte expression.',
     removeWord: 'Retirer {{word}}',
     wordPlaceholder: 'ex. Convex, Velora, Parlex',
+    wordLabel: 'Nouveau mot ou expression',
   },
   errors: {
     audioInitFailed: "Impossible d'initialiser la capture audio : {{message}}",
@@ -280,6 +281,7 @@ export const fr: LocaleTable = {
     orvik: 'Parlex',
     searchPlaceholder: 'Lancer une commande sur votre sélection…',
     settingsAndPrivacy: 'Réglages et confidentialité',
+    searchLabel: 'Rechercher une commande',
   },
   permissions: {
     accessibility: {
@@ -373,6 +375,8 @@ export const fr: LocaleTable = {
     restoreDefaults: 'Rétablir les raccourcis par défaut',
     shiftAlone: 'Maj avec une lettre, un chiffre ou un symbole priverait toutes les applications de ce caractère. Ajoutez Ctrl, Alt ou Super.',
     takenFrom: "{{keys}} était utilisé par « {{name}} », qui n'a plus de raccourci.",
+    clearAria: 'Effacer le raccourci {{name}}',
+    enableAria: 'Utiliser le raccourci {{name}}',
   },
   updater: {
     autoNote: 'Parlex se met à jour automatiquement. Vous pouvez aussi vérifier manuellement.',

@@ -2,7 +2,7 @@
 // While it records it has every key of the window to itself, and the caller releases the global
 // shortcuts (`onRecordingChange`), so that a combination already bound can be pressed.
 import { Keyboard, X } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { layoutKeys, type LayoutKey } from '../native/globalShortcuts';
 import { cn } from '../ui/cn';
 import { FN_ACCELERATOR, formatAccelerator } from './accelerator';
@@ -24,8 +24,13 @@ export interface ShortcutRecorderProps {
   placeholder: string;
   recordLabel: string;
   recordingLabel: string;
+  /** The clear button's tooltip, and its accessible name, which should hold the tooltip's words. */
   clearLabel: string;
+  clearAriaLabel: string;
+  /** What the recorder is for; its accessible name is this followed by the keys it shows. */
   'aria-label': string;
+  'aria-describedby'?: string;
+  'aria-invalid'?: boolean;
 }
 
 export function ShortcutRecorder({
@@ -38,11 +43,16 @@ export function ShortcutRecorder({
   recordLabel,
   recordingLabel,
   clearLabel,
+  clearAriaLabel,
   'aria-label': label,
+  ...described
 }: ShortcutRecorderProps) {
   const [recording, setRecording] = useState(false);
   const [held, setHeld] = useState<Modifier[]>([]);
   const root = useRef<HTMLDivElement>(null);
+  const recordButton = useRef<HTMLButtonElement>(null);
+  const labelId = useId();
+  const keysId = useId();
   // The latest callbacks, for the window listeners that live as long as one recording.
   const callbacks = useRef({ onChange, onRecordingChange, onRefusal });
   callbacks.current = { onChange, onRecordingChange, onRefusal };
@@ -127,21 +137,26 @@ export function ShortcutRecorder({
       )}
     >
       <button
+        ref={recordButton}
         type="button"
-        aria-label={label}
+        aria-labelledby={`${labelId} ${keysId}`}
         aria-pressed={recording}
+        {...described}
         title={recording ? undefined : recordLabel}
         disabled={disabled}
         onClick={() => setRecording((now) => !now)}
         className="flex h-full min-w-0 flex-1 items-center gap-2 rounded-md px-3 text-left text-sm focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
       >
+        <span id={labelId} className="sr-only">
+          {label}
+        </span>
         <Keyboard size={14} aria-hidden className="shrink-0 text-muted-foreground" />
         <span
+          id={keysId}
           data-testid="recorder-keys"
           className={cn(
             'min-w-0 truncate',
             recording || value === '' ? 'text-muted-foreground' : 'font-mono text-xs',
-            recording && 'animate-pulse',
           )}
         >
           {shown}
@@ -150,7 +165,7 @@ export function ShortcutRecorder({
       {value !== '' && !recording && !disabled && (
         <button
           type="button"
-          aria-label={clearLabel}
+          aria-label={clearAriaLabel}
           title={clearLabel}
           onPointerDown={(event) => {
             event.preventDefault();
@@ -161,6 +176,8 @@ export function ShortcutRecorder({
             if (event.key === 'Enter' || event.key === ' ') {
               event.preventDefault();
               onChange(null);
+              // The clear button goes with the keys: the focus stays on the recorder.
+              recordButton.current?.focus();
             }
           }}
           className="mr-1 flex h-6 w-6 shrink-0 items-center justify-center rounded text-muted-foreground hover:bg-accent hover:text-accent-foreground focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
