@@ -2,11 +2,11 @@
 // way on to the dashboard once the required ones are granted (or skipped for now). It opens with the
 // keyboard focus on its first control.
 import { Check, ChevronRight } from 'lucide-react';
-import { useEffect, useRef } from 'react';
+import { useRef } from 'react';
 import { useTranslation } from '../locales/i18n';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { Button } from '../ui/Button';
-import { useFocusRescue } from '../ui/focusRescue';
+import { useFirstFocus, useFocusRescue } from '../ui/focusRescue';
 import { PERMISSION_LIST, grantPermission, requiredGranted, statusOf } from './permissionList';
 import { ProductMark } from './ProductMark';
 
@@ -15,9 +15,7 @@ export function Onboarding() {
   const permissions = useSettingsStore((s) => s.permissions);
   const card = useRef<HTMLElement>(null);
   useFocusRescue(card);
-  useEffect(() => {
-    card.current?.querySelector<HTMLElement>('button:not(:disabled)')?.focus();
-  }, []);
+  useFirstFocus(() => card.current?.querySelector<HTMLElement>('button:not(:disabled)'));
   const finish = () => {
     const { setOnboarded, setSurface } = useSettingsStore.getState();
     setSurface('idle');

@@ -2,7 +2,7 @@
 // removed word's button, a Delete whose command is gone, a button that gave its place to an undo
 // bar, a control that became disabled. The control that now holds its place in the tab order gets
 // the focus, or the last one where the list got shorter.
-import { useEffect, type RefObject } from 'react';
+import { useEffect, useRef, type RefObject } from 'react';
 
 const FOCUSABLE = [
   'button:not(:disabled)',
@@ -50,4 +50,26 @@ export function rescueFocusWithin(root: HTMLElement): () => void {
 
 export function useFocusRescue(root: RefObject<HTMLElement>): void {
   useEffect(() => (root.current ? rescueFocusWithin(root.current) : undefined), [root]);
+}
+
+/**
+ * Puts the focus on `first()` when the view mounts, at its first frame on screen, and whenever the
+ * window gets the focus while nothing in the page holds it: a view drawn before its window is shown
+ * cannot take the focus yet.
+ */
+export function useFirstFocus(first: () => HTMLElement | null | undefined): void {
+  const find = useRef(first);
+  find.current = first;
+  useEffect(() => {
+    const focusFirst = () => {
+      if (focusLost()) find.current()?.focus();
+    };
+    focusFirst();
+    const frame = window.requestAnimationFrame?.(focusFirst);
+    window.addEventListener('focus', focusFirst);
+    return () => {
+      if (frame !== undefined) window.cancelAnimationFrame(frame);
+      window.removeEventListener('focus', focusFirst);
+    };
+  }, []);
 }
