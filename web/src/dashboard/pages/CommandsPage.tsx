@@ -231,12 +231,15 @@ export function CommandsPage() {
   const [deleted, setDeleted] = useState<DeletedCommand | null>(null);
   const [focus, setFocus] = useState<FocusRequest>(null);
 
-  const toggle = (id: string) =>
+  const toggle = (id: string) => {
+    // A row opened or folded by hand takes no focus request meant for an earlier moment.
+    setFocus(null);
     setOpen((now) => {
       const next = new Set(now);
       if (!next.delete(id)) next.add(id);
       return next;
     });
+  };
 
   const createCommand = () => {
     const command = newCustomCommand(useSettingsStore.getState().commands, Date.now(), {
