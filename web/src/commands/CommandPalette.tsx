@@ -99,7 +99,6 @@ export function CommandPalette() {
       className="flex h-[calc(100vh-48px)] w-[calc(100vw-48px)] flex-col text-card-foreground"
       data-testid="command-palette"
     >
-      <HighlightAnnouncement names={names} />
       <div className="flex items-center gap-2 border-b border-border px-4">
         <Search size={16} className="shrink-0 text-muted-foreground" aria-hidden />
         <Command.Input
@@ -150,6 +149,7 @@ export function CommandPalette() {
           </Command.Item>
         </Command.Group>
       </Command.List>
+      <HighlightAnnouncement names={names} />
     </Command>
   );
 }
