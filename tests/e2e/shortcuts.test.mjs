@@ -66,6 +66,10 @@ async function openPage(page) {
 }
 
 const hideDashboard = async () => {
+  // Escape folds the command row that holds the focus first; the next one hides the dashboard.
+  const inOpenRow = await app.main.evaluate(() =>
+    document.activeElement?.closest('[data-testid="command-row"]')?.querySelector('[aria-expanded="true"]') != null);
+  if (inOpenRow) key('Escape');
   key('Escape');
   await waitFor(() => visibleParlexWindows().every((id) => xwininfo(id).width < 200), { what: 'dashboard hidden' });
   // A shortcut read while the page still believes it has the focus would be taken as pressed inside Parlex.

@@ -46,12 +46,12 @@ export function Dashboard() {
   const setDashboardTab = useSettingsStore((s) => s.setDashboardTab);
   const Page = PAGES[tab];
   const hideLabel = t('app.hideToMenuBar');
-  const root = useRef<HTMLDivElement>(null);
+  const root = useRef<HTMLElement>(null);
   useFocusRescue(root);
   useFirstFocus(() => root.current?.querySelector<HTMLElement>('nav [aria-current="page"]'));
 
   return (
-    <div ref={root} className="flex h-[42rem] w-[58rem] flex-col text-card-foreground">
+    <section ref={root} aria-label={t('app.name')} className="flex h-[42rem] w-[58rem] flex-col text-card-foreground">
       <header
         onPointerDown={dragFromHeader}
         className="flex shrink-0 items-center justify-between border-b border-border px-5 py-3.5"
@@ -99,6 +99,6 @@ export function Dashboard() {
           <Page />
         </main>
       </div>
-    </div>
+    </section>
   );
 }
