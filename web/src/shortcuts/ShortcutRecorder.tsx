@@ -2,7 +2,7 @@
 // While it records it has every key of the window to itself, and the caller releases the global
 // shortcuts (`onRecordingChange`), so that a combination already bound can be pressed.
 import { Keyboard, X } from 'lucide-react';
-import { useEffect, useId, useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { layoutKeys, type LayoutKey } from '../native/globalShortcuts';
 import { cn } from '../ui/cn';
 import { FN_ACCELERATOR, formatAccelerator } from './accelerator';
@@ -51,8 +51,6 @@ export function ShortcutRecorder({
   const [held, setHeld] = useState<Modifier[]>([]);
   const root = useRef<HTMLDivElement>(null);
   const recordButton = useRef<HTMLButtonElement>(null);
-  const labelId = useId();
-  const keysId = useId();
   // The latest callbacks, for the window listeners that live as long as one recording.
   const callbacks = useRef({ onChange, onRecordingChange, onRefusal });
   callbacks.current = { onChange, onRecordingChange, onRefusal };
@@ -139,7 +137,7 @@ export function ShortcutRecorder({
       <button
         ref={recordButton}
         type="button"
-        aria-labelledby={`${labelId} ${keysId}`}
+        aria-label={`${label} ${shown}`}
         aria-pressed={recording}
         {...described}
         title={recording ? undefined : recordLabel}
@@ -147,12 +145,8 @@ export function ShortcutRecorder({
         onClick={() => setRecording((now) => !now)}
         className="flex h-full min-w-0 flex-1 items-center gap-2 rounded-md px-3 text-left text-sm focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
       >
-        <span id={labelId} className="sr-only">
-          {label}
-        </span>
         <Keyboard size={14} aria-hidden className="shrink-0 text-muted-foreground" />
         <span
-          id={keysId}
           data-testid="recorder-keys"
           className={cn(
             'min-w-0 truncate',

@@ -85,6 +85,7 @@ test('registers enabled bindings in order; duplicates and held accelerators are 
 
   fake.handlers.get('CmdOrCtrl+Shift+Space')!('Pressed');
   expect(dictationKeyPressed).toHaveBeenCalledOnce();
+  fake.handlers.get('CmdOrCtrl+Shift+Space')!('Released');
 });
 
 test('a dictation binding on Fn follows the page Fn events until torn down', async () => {
@@ -140,6 +141,19 @@ test('paused shortcuts release everything and register nothing', async () => {
 });
 
 describe('dispatch', () => {
+  test('the dictation key held down and reported pressed again counts once; a press after its release counts again', async () => {
+    const dictation = binding('hk_d', 'CmdOrCtrl+Shift+Space', 'dictation_toggle');
+    await dispatchShortcut(dictation, 'Pressed');
+    await dispatchShortcut(dictation, 'Pressed');
+    expect(dictationKeyPressed).toHaveBeenCalledOnce();
+    await dispatchShortcut(dictation, 'Released');
+    expect(stopDictation).toHaveBeenCalledOnce();
+    await dispatchShortcut(dictation, 'Pressed');
+    expect(dictationKeyPressed).toHaveBeenCalledTimes(2);
+    await dispatchShortcut(dictation, 'Released');
+  });
+
+
   test.each([
     ['command_palette opens the palette', binding('hk_p', 'K', 'command_palette'), 'palette', undefined],
     ['quick_polish runs the polish command', binding('hk_q', 'Q', 'quick_polish'), 'run', 'builtin.polish'],

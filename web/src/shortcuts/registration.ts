@@ -22,11 +22,23 @@ import type { ShortcutBinding } from './types';
 /** Page event whose boolean detail is true while the Fn key goes down and false when it goes up. */
 export const FN_KEY_EVENT = 'orvik:fn-key';
 
+/**
+ * Whether the dictation key is held now. The system can report a held key pressed a second time
+ * (while the windows around it change); only a press after a release is a press again.
+ */
+let dictationKeyHeld = false;
+
 /** Runs what the binding's action does for a press or a release. */
 export async function dispatchShortcut(binding: ShortcutBinding, state: ShortcutState): Promise<void> {
   if (binding.action === 'dictation_toggle') {
-    if (state === 'Pressed') dictationKeyPressed();
-    else await stopDictation();
+    if (state === 'Pressed') {
+      if (dictationKeyHeld) return;
+      dictationKeyHeld = true;
+      dictationKeyPressed();
+    } else {
+      dictationKeyHeld = false;
+      await stopDictation();
+    }
     return;
   }
   if (state !== 'Pressed') return;
