@@ -287,7 +287,7 @@ describe('a command shortcut', () => {
     await openPage('commands');
     await openCommand('builtin.fix_grammar');
     // The clear button acts on the pointer press, as a mouse gives it.
-    await app.main.evaluate((s) => document.querySelector(`${s} button[aria-label="Clear"]`)
+    await app.main.evaluate((s) => document.querySelector(`${s} button[title="Clear"]`)
       .dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, cancelable: true })), row('builtin.fix_grammar'));
     await waitFor(async () => !(await shortcutRegistered('Ctrl+Alt+J')), { what: 'Ctrl+Alt+J released' });
     await hideDashboard();
