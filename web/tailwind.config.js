@@ -15,7 +15,11 @@ export default {
         secondary: { DEFAULT: role('secondary'), foreground: role('secondary-foreground') },
         muted: { DEFAULT: role('muted'), foreground: role('muted-foreground') },
         accent: { DEFAULT: role('accent'), foreground: role('accent-foreground') },
-        destructive: { DEFAULT: role('destructive'), foreground: role('destructive-foreground') },
+        destructive: {
+          DEFAULT: role('destructive'),
+          foreground: role('destructive-foreground'),
+          text: role('destructive-text'),
+        },
         border: role('border'),
         input: role('input'),
         ring: role('ring'),

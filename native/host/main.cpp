@@ -58,6 +58,16 @@ void handBackFreedMemory() {
 // this process rather than in a process of its own that would stay for the whole session.
 void keepAudioInProcess() { addEngineFlags("--disable-features=AudioServiceOutOfProcess"); }
 
+// The windows' content is exposed over AT-SPI whenever the accessibility bus is on. The toolkit
+// reads the bus's state only once, at its start, and Parlex itself turns the bus on a moment later
+// for the applications it types into: the toolkit is told to join the bus whatever it reads then,
+// so that a screen reader started later finds Parlex too. The web engine on Linux keeps the pages'
+// content from assistive technology unless told otherwise; told, it follows the toolkit.
+void exposeWindowsToAssistiveTechnology() {
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+}
+
 // Parlex draws a few small windows: the engine and the toolkit draw them in software, with no
 // OpenGL at all. Nothing then depends on the graphics driver, and nothing holds a second, Xlib
 // connection to the display whose loss would end the process from a drawing thread before
@@ -102,6 +112,7 @@ int startOrShow(Request request, Language language, ToolkitArguments& toolkit) {
     keepHiddenPagesRunning();
     letPagesCollectGarbage();
     keepAudioInProcess();
+    exposeWindowsToAssistiveTechnology();
     parlex::shell::registerAppScheme();
     drawInSoftware();
     parlex::os::prepareToolkitForSession();

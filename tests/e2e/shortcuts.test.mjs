@@ -60,6 +60,10 @@ async function openPage(page) {
 }
 
 const hideDashboard = async () => {
+  // Escape folds the command row that holds the focus first; the next one hides the dashboard.
+  const inOpenRow = await app.main.evaluate(() =>
+    document.activeElement?.closest('[data-testid="command-row"]')?.querySelector('[aria-expanded="true"]') != null);
+  if (inOpenRow) key('Escape');
   key('Escape');
   await waitFor(() => desktop.parlexWindows().every((id) => desktop.geometry(id).width < 200), { what: 'dashboard hidden' });
   // A shortcut read while the page still believes it has the focus would be taken as pressed inside Parlex.
@@ -277,7 +281,7 @@ describe('a command shortcut', () => {
     await openPage('commands');
     await openCommand('builtin.fix_grammar');
     // The clear button acts on the pointer press, as a mouse gives it.
-    await app.main.evaluate((s) => document.querySelector(`${s} button[aria-label="Clear"]`)
+    await app.main.evaluate((s) => document.querySelector(`${s} button[title="Clear"]`)
       .dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, cancelable: true })), row('builtin.fix_grammar'));
     await waitFor(async () => !(await shortcutRegistered(app, 'Ctrl+Alt+J')), { what: 'Ctrl+Alt+J released' });
     await hideDashboard();

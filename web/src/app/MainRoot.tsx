@@ -10,7 +10,7 @@ import { Onboarding } from '../dashboard/Onboarding';
 import { syncWindowToSurface } from '../native/windows';
 import type { Surface } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
-import { onEscapeKey } from './escapeKey';
+import { keepsUnsavedText, onEscapeKey } from './escapeKey';
 import { showFirstSurface } from './firstShow';
 import { startMainDuties } from './mainDuties';
 import { SurfaceCard } from './SurfaceCard';
@@ -89,7 +89,7 @@ export function MainRoot() {
   useEffect(() => {
     // A view that handles Escape itself (an open list, a shortcut recorder) prevents its default.
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === 'Escape' && !event.defaultPrevented) onEscapeKey();
+      if (event.key === 'Escape' && !event.defaultPrevented && !keepsUnsavedText(event.target)) onEscapeKey();
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);

@@ -1,7 +1,9 @@
 import type { CommandRun } from '../commands/types';
 import type { Surface } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
-import { escapeAction, onEscapeKey } from './escapeKey';
+import { renderHook } from '@testing-library/react';
+import { useUnsavedEdit } from '../dashboard/unsavedEdits';
+import { escapeAction, keepsUnsavedText, onEscapeKey } from './escapeKey';
 import { commandNames, resetFakeHost } from './fakeHost';
 
 
@@ -36,4 +38,17 @@ test('a second Escape after the result hides the dashboard', () => {
   onEscapeKey();
   expect(useSettingsStore.getState()).toMatchObject({ surface: 'idle', run: null, windowMode: 'bar' });
   expect(commandNames()).toEqual(['present_presence_bar']);
+});
+
+describe('Escape in a text field with an unsaved edit', () => {
+  test.each([
+    ['input', true, true],
+    ['textarea', true, true],
+    ['input', false, false],
+    ['button', true, false],
+  ] as const)('on a %s, with an unsaved edit %s, is kept from hiding the dashboard: %s', (tag, unsaved, kept) => {
+    const edit = renderHook(() => useUnsavedEdit(unsaved));
+    expect(keepsUnsavedText(document.createElement(tag))).toBe(kept);
+    edit.unmount();
+  });
 });

@@ -1,5 +1,8 @@
 // Escape in the main window: back from a panel to the dashboard, and from the dashboard to the bar.
+// A view that has something open inside it (a list, a folded-out row, a recording) closes that first
+// and claims the key; what is left comes here.
 import { closeCommandHud } from '../commands/commandRun';
+import { hasUnsavedEdits } from '../dashboard/unsavedEdits';
 import { hideWindow } from '../native/windows';
 import type { Surface } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
@@ -18,6 +21,14 @@ export function escapeAction(surface: Surface): EscapeAction {
     default:
       return 'backToDashboard';
   }
+}
+
+/**
+ * Whether Escape pressed on `target` is left alone to keep text typed there: in a text field while
+ * an edit is not saved yet, hiding the dashboard would throw that text away.
+ */
+export function keepsUnsavedText(target: EventTarget | null): boolean {
+  return target instanceof HTMLElement && target.matches('input, textarea') && hasUnsavedEdits();
 }
 
 export function onEscapeKey(): void {

@@ -46,7 +46,7 @@ export function CommandHud() {
             <span className="flex h-7 w-7 shrink-0 items-center justify-center rounded-full bg-destructive/15">
               <AlertCircle size={15} className="text-destructive" aria-hidden />
             </span>
-            <p className="min-w-0 truncate text-xs text-destructive" title={error}>
+            <p className="min-w-0 truncate text-xs text-destructive-text" title={error}>
               {error}
             </p>
             {pointsAtProviders(error) && (

@@ -1,5 +1,7 @@
 // The command palette: a searchable list of the commands, run on the selection with Enter or a click.
-import { Command, defaultFilter } from 'cmdk';
+// It is a dialog named after itself; a status line reads out the highlighted command as it changes,
+// from the first one on, or that no command matches.
+import { Command, defaultFilter, useCommandState } from 'cmdk';
 import { Search, Settings, X } from 'lucide-react';
 import { useTranslation } from '../locales/i18n';
 import { hideWindow } from '../native/windows';
@@ -56,6 +58,19 @@ function CommandItem({ command, name, description }: { command: CommandRecord; n
   );
 }
 
+/** The highlighted entry's name, or the empty-list text, for assistive technology. */
+function HighlightAnnouncement({ names }: { names: ReadonlyMap<string, string> }) {
+  const { t } = useTranslation();
+  const value = useCommandState((state) => state.value);
+  const count = useCommandState((state) => state.filtered.count);
+  const text = count === 0 ? t('palette.empty') : (names.get(value) ?? '');
+  return (
+    <p role="status" className="sr-only">
+      {text}
+    </p>
+  );
+}
+
 const GROUP =
   'px-2 pb-2 [&_[cmdk-group-heading]]:px-3 [&_[cmdk-group-heading]]:pb-1 [&_[cmdk-group-heading]]:pt-3 [&_[cmdk-group-heading]]:text-xs [&_[cmdk-group-heading]]:font-medium [&_[cmdk-group-heading]]:text-muted-foreground';
 
@@ -65,6 +80,8 @@ export function CommandPalette() {
   const notice = usePaletteNotice((s) => s.notice);
   const builtins = commands.filter((command) => command.builtin);
   const customs = commands.filter((command) => !command.builtin);
+  const names = new Map(commands.map((command) => [command.id, commandDisplayName(command, t)]));
+  names.set('settings', t('palette.settingsAndPrivacy'));
 
   const openSettings = () => {
     const { setDashboardTab, setSurface } = useSettingsStore.getState();
@@ -74,6 +91,9 @@ export function CommandPalette() {
 
   return (
     <Command
+      role="dialog"
+      aria-label={t('shortcuts.commandPalette.title')}
+      label={t('palette.searchLabel')}
       filter={matchSearchText}
       loop
       className="flex h-[calc(100vh-48px)] w-[calc(100vw-48px)] flex-col text-card-foreground"
@@ -93,7 +113,7 @@ export function CommandPalette() {
           title={t('app.hideToMenuBar')}
           className="flex h-8 w-8 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:bg-accent hover:text-accent-foreground"
         >
-          <X size={16} />
+          <X size={16} aria-hidden />
         </button>
       </div>
       {notice && (
@@ -129,6 +149,7 @@ export function CommandPalette() {
           </Command.Item>
         </Command.Group>
       </Command.List>
+      <HighlightAnnouncement names={names} />
     </Command>
   );
 }

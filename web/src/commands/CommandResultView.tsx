@@ -19,7 +19,7 @@ function Badge({ tone, children }: { tone: 'muted' | 'destructive'; children: st
     <span
       className={cn(
         'max-w-[220px] shrink-0 truncate rounded-full px-2 py-0.5 text-xs font-medium',
-        tone === 'muted' ? 'bg-muted text-muted-foreground' : 'bg-destructive/15 text-destructive',
+        tone === 'muted' ? 'bg-muted text-muted-foreground' : 'bg-destructive/15 text-destructive-text',
       )}
     >
       {children}
@@ -84,7 +84,7 @@ export function CommandResultView() {
         </button>
       </header>
       {deliveryError && (
-        <p role="alert" className="border-b border-border bg-destructive/10 px-5 py-2 text-sm text-destructive">
+        <p role="alert" className="border-b border-border bg-destructive/10 px-5 py-2 text-sm text-destructive-text">
           {deliveryError}
         </p>
       )}
@@ -108,7 +108,7 @@ export function CommandResultView() {
             spellCheck={false}
             className={cn(
               'min-h-0 flex-1 resize-none rounded-lg border border-input bg-background/60 p-3 text-sm leading-relaxed outline-none focus-visible:ring-2 focus-visible:ring-ring',
-              error && !deliveryError && 'text-destructive',
+              error && !deliveryError && 'text-destructive-text',
             )}
           />
         </section>

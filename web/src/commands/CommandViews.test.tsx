@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { setCurrentLanguage } from '../locales/i18n';
 import type { ShortcutBinding } from '../shortcuts/types';
 import { BUILTIN_COMMANDS, findBuiltinCommand } from './builtinCommands';
@@ -73,6 +73,18 @@ describe('palette', () => {
     expect(screen.getByText('No commands found.')).toBeTruthy();
   });
 
+  test('a labelled dialog whose status line reads the highlighted command from the first one, or that none matches', async () => {
+    render(<CommandPalette />);
+    expect(screen.getByRole('dialog', { name: 'Command palette' })).toBeTruthy();
+    const input = screen.getByRole('combobox', { name: 'Search commands' });
+    const said = () => screen.getByRole('status').textContent;
+    await waitFor(() => expect(said()).toBe('Polish text'));
+    fireEvent.keyDown(input, { key: 'ArrowDown' });
+    expect(said()).toBe('Make professional');
+    fireEvent.change(input, { target: { value: 'zzzz' } });
+    await waitFor(() => expect(said()).toBe('No commands found.'));
+  });
+
   test('arrow keys move the highlight; descriptions never match a search', () => {
     render(<CommandPalette />);
     const input = screen.getByRole('combobox');
@@ -108,7 +120,7 @@ describe('palette', () => {
     render(<CommandPalette />);
     expect(screen.getByPlaceholderText('Lancer une commande sur votre sélection…')).toBeTruthy();
     expect(screen.getByText('Intégrées')).toBeTruthy();
-    expect(screen.getByRole('status').textContent).toBe('Sélectionnez du texte');
+    expect(screen.getByText('Sélectionnez du texte').getAttribute('role')).toBe('status');
     expect(itemNames()[5]).toBe('Corriger la grammaire');
   });
 });

@@ -26,6 +26,8 @@ function pending<T>() {
 }
 
 const checkButton = () => screen.getByRole('button', { name: /Check for updates|Rechercher|Buscar/ });
+/** Whether the button says it is checking: it takes no press then, and keeps the focus. */
+const checking = () => checkButton().getAttribute('aria-disabled') === 'true';
 const status = () => screen.queryByRole('status')?.textContent ?? null;
 const settle = () => act(async () => undefined);
 
@@ -57,9 +59,12 @@ describe('the About page', () => {
     service.checkForUpdate.mockReturnValue(check.promise);
     service.downloadUpdate.mockReturnValue(download.promise);
     render(<AboutPage />);
+    checkButton().focus();
     fireEvent.click(checkButton());
     expect(status()).toBe('Checking for updates…');
-    expect((checkButton() as HTMLButtonElement).disabled).toBe(true);
+    expect(checking()).toBe(true);
+    fireEvent.click(checkButton());
+    expect(document.activeElement).toBe(checkButton());
     expect(checkButton().querySelector('svg')?.getAttribute('class')).toContain('animate-spin');
 
     await act(async () => check.resolve({ version: '0.2.0', packageManaged: false }));
@@ -69,7 +74,8 @@ describe('the About page', () => {
     expect(service.installUpdate).toHaveBeenCalled();
     expect(service.restartParlex).toHaveBeenCalled();
     expect(status()).toBe('Restart Parlex to finish updating.');
-    expect((checkButton() as HTMLButtonElement).disabled).toBe(false);
+    expect(service.checkForUpdate).toHaveBeenCalledOnce();
+    expect(checking()).toBe(false);
   });
 
   test.each([
@@ -88,7 +94,7 @@ describe('the About page', () => {
     fireEvent.click(checkButton());
     await settle();
     expect(status()).toBe(text);
-    expect((checkButton() as HTMLButtonElement).disabled).toBe(false);
+    expect(checking()).toBe(false);
     expect(service.downloadUpdate).not.toHaveBeenCalled();
   });
 
@@ -101,6 +107,6 @@ describe('the About page', () => {
     render(<AboutPage />);
     await act(async () => check.resolve(null));
     expect(status()).toBeNull();
-    expect((checkButton() as HTMLButtonElement).disabled).toBe(false);
+    expect(checking()).toBe(false);
   });
 });

@@ -4,6 +4,7 @@ import { ChevronRight } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from '../locales/i18n';
 import { Button } from '../ui/Button';
+import { useFocusRescue } from '../ui/focusRescue';
 import { AiServiceStatus } from './AiServiceStatus';
 import { ProductMark } from './ProductMark';
 
@@ -11,6 +12,7 @@ export function AiServiceStep({ onFinish }: { onFinish: () => void }) {
   const { t } = useTranslation();
   const [connected, setConnected] = useState(false);
   const card = useRef<HTMLElement>(null);
+  useFocusRescue(card);
 
   // The button that led here is gone: the keyboard focus moves on with the step.
   useEffect(() => card.current?.focus(), []);

@@ -1,7 +1,8 @@
 // The dashboard card: a header (the window's drag handle) with the mark, the language selector and
-// the hide button; the navigation column; and the selected page, which scrolls on its own.
+// the hide button; the navigation column; and the selected page, which scrolls on its own. It opens
+// with the keyboard focus on the current page's entry, and the focus never falls out of it.
 import { X } from 'lucide-react';
-import type { ComponentType, PointerEvent } from 'react';
+import { useRef, type ComponentType, type PointerEvent } from 'react';
 import { useTranslation } from '../locales/i18n';
 import { hideWindow, startWindowDrag } from '../native/windows';
 import type { DashboardTab } from '../store/types';
@@ -9,6 +10,7 @@ import { useSettingsStore } from '../store/useSettingsStore';
 import { Button } from '../ui/Button';
 import { Tooltip } from '../ui/Tooltip';
 import { cn } from '../ui/cn';
+import { useFirstFocus, useFocusRescue } from '../ui/focusRescue';
 import { LanguageSelect } from './LanguageSelect';
 import { NAVIGATION, knownTab } from './navigation';
 import { ProductMark } from './ProductMark';
@@ -44,9 +46,12 @@ export function Dashboard() {
   const setDashboardTab = useSettingsStore((s) => s.setDashboardTab);
   const Page = PAGES[tab];
   const hideLabel = t('app.hideToMenuBar');
+  const root = useRef<HTMLElement>(null);
+  useFocusRescue(root);
+  useFirstFocus(() => root.current?.querySelector<HTMLElement>('nav [aria-current="page"]'));
 
   return (
-    <section className="flex h-[42rem] w-[58rem] flex-col text-card-foreground">
+    <section ref={root} aria-label={t('app.name')} className="flex h-[42rem] w-[58rem] flex-col text-card-foreground">
       <header
         onPointerDown={dragFromHeader}
         className="flex shrink-0 items-center justify-between border-b border-border px-5 py-3.5"
@@ -83,7 +88,14 @@ export function Dashboard() {
             );
           })}
         </nav>
-        <main key={tab} className="min-w-0 flex-1 overflow-y-auto p-6">
+        {/* The page scrolls on its own: it takes one Tab stop, named after the page, so that the
+            arrow keys scroll a page that has no control of its own. */}
+        <main
+          key={tab}
+          tabIndex={0}
+          aria-label={t(NAVIGATION.find((entry) => entry.tab === tab)!.labelKey)}
+          className="min-w-0 flex-1 overflow-y-auto p-6 focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-inset focus-visible:ring-ring"
+        >
           <Page />
         </main>
       </div>

@@ -47,7 +47,7 @@ function HistoryEntry({ entry }: { entry: DictationRecord }) {
           <span title={entry.appIdentifier || undefined}>{app}</span>
         </p>
         {copy === 'failed' && (
-          <p role="alert" className="text-xs text-destructive">
+          <p role="alert" className="text-xs text-destructive-text">
             {t('home.historyCopyFailed')}
           </p>
         )}

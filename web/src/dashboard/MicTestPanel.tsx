@@ -53,7 +53,7 @@ export function MicTestPanel() {
         </p>
       )}
       {(view.phase === 'silent' || view.phase === 'error') && (
-        <p role="alert" className="flex items-center gap-2 text-xs text-destructive">
+        <p role="alert" className="flex items-center gap-2 text-xs text-destructive-text">
           <TriangleAlert size={14} aria-hidden className="shrink-0" />
           {view.phase === 'silent' ? t('micTest.silent') : t(view.errorKey ?? 'micTest.errorNoDevice')}
         </p>

@@ -1,12 +1,12 @@
 // The first-run welcome: the permissions the features need, each with a way to grant it, and the
 // way on once the required ones are granted (or skipped for now) to the AI service step, and from
-// there to the dashboard.
+// there to the dashboard. Each step opens with the keyboard focus on its first control.
 import { Check, ChevronRight } from 'lucide-react';
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { useTranslation } from '../locales/i18n';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { Button } from '../ui/Button';
-import { cn } from '../ui/cn';
+import { useFirstFocus, useFocusRescue } from '../ui/focusRescue';
 import { AiServiceStep } from './AiServiceStep';
 import { PERMISSION_LIST, grantPermission, requiredGranted, statusOf } from './permissionList';
 import { ProductMark } from './ProductMark';
@@ -15,6 +15,9 @@ export function Onboarding() {
   const { t } = useTranslation();
   const permissions = useSettingsStore((s) => s.permissions);
   const [aiServiceStep, setAiServiceStep] = useState(false);
+  const card = useRef<HTMLElement>(null);
+  useFocusRescue(card);
+  useFirstFocus(() => card.current?.querySelector<HTMLElement>('button:not(:disabled)'));
   const finish = () => {
     const { setOnboarded, setSurface } = useSettingsStore.getState();
     setSurface('idle');
@@ -27,6 +30,7 @@ export function Onboarding() {
   return (
     <div className="flex h-full items-center justify-center p-6">
       <section
+        ref={card}
         aria-label={t('onboarding.title')}
         className="max-h-full w-full max-w-lg overflow-y-auto rounded-2xl border border-border bg-card/95 p-6 text-card-foreground shadow-2xl backdrop-blur-xl"
       >
@@ -46,17 +50,12 @@ export function Onboarding() {
                 <div className="min-w-0 space-y-1">
                   <div className="flex flex-wrap items-center gap-2">
                     <p className="text-sm font-medium">{title}</p>
-                    <span
-                      className={cn(
-                        'rounded bg-muted px-1.5 py-0.5 text-[10px] font-medium uppercase tracking-wider',
-                        required ? 'text-muted-foreground' : 'text-muted-foreground/60',
-                      )}
-                    >
+                    <span className="rounded bg-muted px-1.5 py-0.5 text-[11px] font-medium uppercase tracking-wider text-muted-foreground">
                       {required ? t('onboarding.required') : t('onboarding.optional')}
                     </span>
                   </div>
                   <p className="text-xs text-muted-foreground">{t(`${keys}.why`)}</p>
-                  {status !== 'granted' && <p className="text-[11px] leading-snug text-muted-foreground/70">{t(`${keys}.hint`)}</p>}
+                  {status !== 'granted' && <p className="text-[11px] leading-snug text-muted-foreground">{t(`${keys}.hint`)}</p>}
                 </div>
                 {status === 'granted' ? (
                   <span className="flex shrink-0 items-center gap-1.5 text-xs font-medium text-primary">

@@ -32,7 +32,7 @@ export function LabelledField({
         {label}
       </label>
       {children}
-      {hint && <p className="text-[11px] leading-snug text-muted-foreground/70">{hint}</p>}
+      {hint && <p className="text-[11px] leading-snug text-muted-foreground">{hint}</p>}
     </div>
   );
 }
@@ -44,6 +44,7 @@ export function ToggleRow({
   checked,
   onCheckedChange,
   disabled,
+  busy,
   tag,
 }: {
   title: string;
@@ -51,6 +52,8 @@ export function ToggleRow({
   checked: boolean;
   onCheckedChange: (checked: boolean) => void;
   disabled?: boolean;
+  /** The change is being made: the switch keeps the focus and takes no press meanwhile. */
+  busy?: boolean;
   tag?: ReactNode;
 }) {
   const descriptionId = useId();
@@ -69,6 +72,7 @@ export function ToggleRow({
         checked={checked}
         onCheckedChange={onCheckedChange}
         disabled={disabled}
+        busy={busy}
         aria-label={title}
         aria-describedby={descriptionId}
       />

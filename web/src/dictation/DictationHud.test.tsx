@@ -31,6 +31,7 @@ describe('DictationHud', () => {
     expect(icon(view)).toBe('mic');
     expect(screen.getByTestId('dictation-halo')).toBeTruthy();
     expect(screen.getByTestId('level-bars').children).toHaveLength(5);
+    expect(screen.getByRole('status').textContent).toBe('Listening…');
     fireEvent.click(screen.getByRole('button', { name: 'Stop & insert' }));
     expect(onStop).toHaveBeenCalledOnce();
   });
@@ -40,6 +41,7 @@ describe('DictationHud', () => {
     ['polishing', 'Polishing…', 'sparkles'],
   ] as const)('%s: its label with working bars, no halo and no button', (stage, label, shown) => {
     const { view } = hud({ stage });
+    expect(screen.getByRole('status').textContent).toBe(label);
     expect(screen.getByText(label)).toBeTruthy();
     expect(icon(view)).toBe(shown);
     expect(screen.getByTestId('working-bars').children).toHaveLength(5);
@@ -50,7 +52,8 @@ describe('DictationHud', () => {
   test('an error wins over a stage: microphone, the message and "Dismiss"', () => {
     const { onDismiss, view } = hud({ stage: 'transcribing', error: 'The recording was silent.' });
     expect(icon(view)).toBe('mic');
-    expect(screen.getByText('The recording was silent.')).toBeTruthy();
+    expect(screen.getByRole('alert').textContent).toBe('The recording was silent.');
+    expect(screen.getByRole('status').textContent).toBe('');
     expect(screen.queryByText('Transcribing…')).toBeNull();
     fireEvent.click(screen.getByRole('button', { name: 'Dismiss' }));
     expect(onDismiss).toHaveBeenCalledOnce();

@@ -1,4 +1,6 @@
 // The dictation pill: status disk, live level or working label, error text and its one button.
+// Assistive technology hears each change of state (listening, transcribing, polishing) from a
+// polite status line, and an error at once from an alert.
 
 import { LoaderCircle, Mic, Sparkles } from 'lucide-react';
 import { motion } from 'motion/react';
@@ -144,6 +146,11 @@ export function DictationHud(props: DictationHudProps) {
   const onDismiss = props.onDismiss ?? (() => void dismissDictationError());
   const onOpenProviders = props.onOpenProviders ?? (() => void dismissDictationError().then(showProvidersPage));
   const busy = stage !== null;
+  const stageLabel = stage === 'polishing' ? t('dictation.polishing') : t('dictation.transcribing');
+  // One status line for the whole life of the HUD, so that each change is read out; an error goes
+  // to the alert instead.
+  let announcement = '';
+  if (error === null) announcement = busy ? stageLabel : t('dictation.listening');
 
   const container = props.compact
     ? 'flex h-full w-full items-center justify-center px-2'
@@ -162,19 +169,23 @@ export function DictationHud(props: DictationHudProps) {
         animate={{ opacity: 1, y: 0 }}
         transition={ENTRY}
       >
+        <p role="status" className="sr-only">
+          {announcement}
+        </p>
         <StatusDisk level={level} stage={stage} error={error} />
         {error !== null ? (
           <p
+            role="alert"
             className="line-clamp-3 max-w-[280px] text-xs leading-snug"
-            style={{ color: themeColor('destructive') }}
+            style={{ color: themeColor('destructive-text') }}
             title={error}
           >
             {error}
           </p>
         ) : busy ? (
           <div className="flex items-center gap-2 pr-1">
-            <span className="text-xs font-medium" style={{ color: themeColor('muted-foreground') }}>
-              {stage === 'polishing' ? t('dictation.polishing') : t('dictation.transcribing')}
+            <span aria-hidden className="text-xs font-medium" style={{ color: themeColor('muted-foreground') }}>
+              {stageLabel}
             </span>
             <WorkingBars />
           </div>

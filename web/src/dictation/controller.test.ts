@@ -31,6 +31,8 @@ const fake = vi.hoisted(() => {
     transcribeAudio: vi.fn(async (_wav: Uint8Array, _options: object) => 'um hello world '),
     polishTranscript: vi.fn(async (text: string, ..._rest: unknown[]) => `${text}, polished`),
     notify: vi.fn(async (_title: string, _body: string) => void log.push('notify')),
+    /** The HUD's Escape: its action while held; `logged` puts holds and releases in the log. */
+    escape: { onEscape: null as (() => void) | null, logged: false },
   };
 });
 
@@ -44,6 +46,16 @@ vi.mock('../native/insertion', () => ({ insertIntoTarget: fake.insertIntoTarget 
 vi.mock('./aiBackend', () => ({ transcribeAudio: fake.transcribeAudio }));
 vi.mock('./transcriptPolish', () => ({ polishTranscript: fake.polishTranscript }));
 vi.mock('../updates/notify', () => ({ notify: fake.notify }));
+vi.mock('./hudEscape', () => ({
+  holdHudEscape: async (onEscape: () => void) => {
+    if (fake.escape.logged) fake.log.push('escape:hold');
+    fake.escape.onEscape = onEscape;
+  },
+  releaseHudEscape: async () => {
+    if (fake.escape.logged) fake.log.push('escape:release');
+    fake.escape.onEscape = null;
+  },
+}));
 vi.mock('./recorder', () => ({
   collectReleasedCapture: () => fake.log.push('collect'),
   DictationRecorder: class {
@@ -88,6 +100,7 @@ beforeEach(async () => {
   fake.recorders.length = 0;
   fake.startResult = () => Promise.resolve();
   fake.stopResult = () => undefined;
+  fake.escape = { onEscape: null, logged: false };
   localStorage.clear();
   controller = await import('./controller');
   store = (await import('../store/useSettingsStore')).useSettingsStore;
@@ -259,4 +272,63 @@ test('a press after a shown failure starts afresh; dismissing returns to the pre
   await controller.dismissDictationError();
   expect(store.getState()).toMatchObject({ dictationError: null, surface: 'idle' });
   expect(fake.log[fake.log.length - 1]).toBe('hideDictationHud');
+});
+
+test('Escape is held from the HUD coming up until it collapses, before the text is typed', async () => {
+  fake.escape.logged = true;
+  await dictate();
+  const order = fake.log.filter((entry) => /^(escape|showDictationHud|hideDictationHud|insert)/.test(entry));
+  expect(order).toEqual(['escape:hold', 'showDictationHud', 'escape:release', 'hideDictationHud', 'insert']);
+  expect(fake.escape.onEscape).toBeNull();
+});
+
+test('the dictation key pressed while a dictation listens stops and inserts it; its release adds nothing', async () => {
+  await controller.toggleDictation();
+  controller.dictationKeyPressed();
+  await controller.stopDictation();
+
+  expect(fake.recorders).toHaveLength(1);
+  expect(fake.insertIntoTarget).toHaveBeenCalledOnce();
+  controller.dictationKeyPressed();
+  await controller.stopDictation();
+  expect(fake.recorders).toHaveLength(2);
+});
+
+test.each([
+  ['listening', false],
+  ['transcribing', true],
+] as const)('Escape while %s drops the dictation: nothing typed, kept or reported', async (_name, transcribing) => {
+  const transcript = fake.deferred<string>();
+  await controller.toggleDictation();
+  await vi.waitFor(() => expect(fake.escape.onEscape).not.toBeNull());
+  if (transcribing) {
+    fake.transcribeAudio.mockReturnValueOnce(transcript.promise);
+    void controller.stopDictation();
+    await vi.waitFor(() => expect(fake.transcribeAudio).toHaveBeenCalled());
+  }
+  const { useHistoryStore } = await import('../history/useHistoryStore');
+  const entries = useHistoryStore.getState().entries.length;
+
+  fake.escape.onEscape!();
+  await vi.waitFor(() => expect(fake.escape.onEscape).toBeNull());
+  transcript.resolve('hello');
+  await controller.stopDictation();
+
+  expect(store.getState()).toMatchObject({ surface: 'idle', dictationError: null });
+  expect(fake.insertIntoTarget).not.toHaveBeenCalled();
+  expect(fake.notify).not.toHaveBeenCalled();
+  expect(useHistoryStore.getState().entries).toHaveLength(entries);
+  expect(fake.log).toContain('hideDictationHud');
+  expect(controller.dictationInProgress()).toBe(false);
+});
+
+test('Escape on a shown failure dismisses it and lets Escape go', async () => {
+  fake.transcribeAudio.mockRejectedValueOnce(new Error('boom'));
+  await dictate();
+  expect(store.getState().dictationError).toBe('boom');
+  expect(fake.escape.onEscape).not.toBeNull();
+
+  fake.escape.onEscape!();
+  await vi.waitFor(() => expect(store.getState()).toMatchObject({ dictationError: null, surface: 'idle' }));
+  expect(fake.escape.onEscape).toBeNull();
 });

@@ -14,6 +14,7 @@ import { useSettingsStore } from '../store/useSettingsStore';
 import { notify } from '../updates/notify';
 import { transcribeAudio, type TranscriptionOptions } from './aiBackend';
 import { DictationError } from './errors';
+import { holdHudEscape, releaseHudEscape } from './hudEscape';
 import { createLevelPacer } from './levelPacer';
 import { collectReleasedCapture, DictationRecorder, type Recording } from './recorder';
 import { transcriptionLanguage } from './transcriptLanguages';
@@ -27,6 +28,10 @@ const POLISH_COMMAND_ID = 'builtin.polish';
 let activeRecorder: DictationRecorder | null = null;
 let pendingStart: Promise<void> | null = null;
 let pendingFinish: Promise<void> | null = null;
+// The recorder whose finish runs now, from the moment the finish takes it over.
+let finishingRecorder: DictationRecorder | null = null;
+// Dictations the user dismissed: nothing of theirs is typed, kept or reported.
+const abandoned = new WeakSet<DictationRecorder>();
 
 const store = () => useSettingsStore.getState();
 
@@ -37,6 +42,21 @@ function isIdle(): boolean {
 /** Whether a dictation is recording, being transcribed or being typed in. */
 export function dictationInProgress(): boolean {
   return !isIdle();
+}
+
+/**
+ * Brings the HUD up; while it is up, Escape dismisses it. Escape is asked for first, so that a
+ * collapse that follows at once always lets it go after.
+ */
+async function presentHud(): Promise<void> {
+  void holdHudEscape(() => void dismissDictation());
+  await showDictationHud();
+}
+
+/** Collapses the HUD and gives Escape back at once. */
+async function collapseHud(): Promise<void> {
+  void releaseHudEscape();
+  await hideDictationHud();
 }
 
 function errorMessage(failure: unknown): string | null {
@@ -83,7 +103,7 @@ async function openDictation(recorder: DictationRecorder): Promise<void> {
   capture.catch(() => undefined);
   recorder.targetAppIdentifier = await activeAppIdentifier();
   await call('park_main_for_dictation').catch(() => undefined);
-  void showDictationHud().then(publishDictationState);
+  void presentHud().then(publishDictationState);
   await capture;
 }
 
@@ -124,12 +144,13 @@ async function transcribe(recording: Recording): Promise<string> {
 /** The whole stop: release the microphone, transcribe, collapse the HUD and insert into the target. */
 async function closeDictation(recorder: DictationRecorder): Promise<string> {
   const recording = recorder.stop();
-  if (!recording) return '';
+  if (!recording || abandoned.has(recorder)) return '';
   const text = await transcribe(recording);
+  if (abandoned.has(recorder)) return '';
   if (text === '') throw new DictationError(t('errors.emptyTranscription'));
   // Kept before the text is typed, so that a failed insertion loses nothing.
   useHistoryStore.getState().addEntry(text, recording.targetAppIdentifier);
-  await hideDictationHud();
+  await collapseHud();
   try {
     await insertIntoTarget(text, recording.targetAppIdentifier);
   } catch (failure) {
@@ -149,7 +170,7 @@ export async function reportDictationFailure(failure: unknown): Promise<void> {
   setDictationStage(null);
   setDictationError(message);
   setSurface('dictation');
-  await showDictationHud();
+  await presentHud();
   void publishDictationState();
   await notify(t('notifications.dictationFailedTitle'), message);
 }
@@ -161,7 +182,7 @@ export function beginDictation(): Promise<void> {
   const starting: Promise<void> = openDictation(recorder)
     .catch(async (failure) => {
       activeRecorder = null;
-      await reportDictationFailure(failure);
+      if (!abandoned.has(recorder)) await reportDictationFailure(failure);
       collectReleasedCapture();
     })
     .finally(() => {
@@ -176,11 +197,13 @@ async function runFinish(): Promise<void> {
   const recorder = activeRecorder;
   if (!recorder) return;
   activeRecorder = null;
+  finishingRecorder = recorder;
   try {
     await closeDictation(recorder);
   } catch (failure) {
-    await reportDictationFailure(failure);
+    if (!abandoned.has(recorder)) await reportDictationFailure(failure);
   } finally {
+    finishingRecorder = null;
     collectReleasedCapture();
   }
 }
@@ -200,6 +223,15 @@ export function startDictation(): void {
   if (isIdle()) void beginDictation();
 }
 
+/**
+ * The dictation shortcut's press: begins a dictation when none runs, and stops and inserts one that
+ * is listening (begun from the tray, the command line or the HUD), as its release would.
+ */
+export function dictationKeyPressed(): void {
+  if (activeRecorder !== null && pendingStart === null && pendingFinish === null) void finishDictation();
+  else startDictation();
+}
+
 /** The shortcut's release and the HUD's stop request. */
 export async function stopDictation(): Promise<void> {
   if (!isIdle()) await finishDictation();
@@ -214,5 +246,25 @@ export async function toggleDictation(): Promise<void> {
 export async function dismissDictationError(): Promise<void> {
   store().setDictationError(null);
   store().setSurface('idle');
-  await hideDictationHud();
+  await collapseHud();
+}
+
+/**
+ * Escape on the HUD: a shown failure is cleared; a dictation that is starting, listening or being
+ * transcribed is abandoned, its recording dropped and nothing typed. A dictation already typing its
+ * text in is left to finish.
+ */
+export async function dismissDictation(): Promise<void> {
+  if (store().dictationError !== null) {
+    await dismissDictationError();
+    return;
+  }
+  const recorder = activeRecorder ?? finishingRecorder;
+  if (recorder === null || abandoned.has(recorder)) return;
+  abandoned.add(recorder);
+  store().setSurface('idle');
+  store().setDictationLevel(0);
+  void publishDictationState();
+  await collapseHud();
+  if (activeRecorder === recorder) await finishDictation();
 }

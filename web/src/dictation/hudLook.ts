@@ -19,9 +19,10 @@ const THEME = {
   primary: '0 0% 98%',
   'primary-foreground': '240 6% 10%',
   foreground: '0 0% 96%',
-  'muted-foreground': '240 5% 60%',
+  'muted-foreground': '240 5% 65%',
   border: '240 5% 16%',
   destructive: '0 62% 50%',
+  'destructive-text': '0 100% 75%',
 } as const;
 
 export type ThemeRole = keyof typeof THEME;

@@ -143,6 +143,7 @@ export const en = {
   },
   dictation: {
     dismiss: 'Dismiss',
+    listening: 'Listening…',
     polishing: 'Polishing…',
     stopAndInsert: 'Stop & insert',
     transcribing: 'Transcribing…',
@@ -152,6 +153,7 @@ export const en = {
     intro: 'Add words Parlex mishears — names, jargon, acronyms, product names. After each dictation, Parlex automatically corrects these terms to their exact spelling. One entry can be a single word or a short phrase.',
     removeWord: 'Remove {{word}}',
     wordPlaceholder: 'e.g. Convex, Velora, Parlex',
+    wordLabel: 'New word or phrase',
   },
   errors: {
     audioInitFailed: 'Could not initialize audio capture: {{message}}',
@@ -283,6 +285,7 @@ export const en = {
     orvik: 'Parlex',
     searchPlaceholder: 'Run a command on your selection…',
     settingsAndPrivacy: 'Settings & privacy',
+    searchLabel: 'Search commands',
   },
   permissions: {
     accessibility: {
@@ -406,6 +409,8 @@ export const en = {
     restoreDefaults: 'Restore default shortcuts',
     shiftAlone: 'Shift with a letter, digit or symbol would take that character away from every application. Add Ctrl, Alt or Super.',
     takenFrom: '{{keys}} was used by “{{name}}”, which now has no shortcut.',
+    clearAria: 'Clear the {{name}} shortcut',
+    enableAria: 'Use the {{name}} shortcut',
   },
   updater: {
     autoNote: 'Parlex keeps itself up to date automatically. You can also check manually.',

@@ -145,6 +145,7 @@ export const es: LocaleTable = {
   },
   dictation: {
     dismiss: 'Descartar',
+    listening: 'Escuchando…',
     polishing: 'Puliendo…',
     stopAndInsert: 'Detener e insertar',
     transcribing: 'Transcribiendo…',
@@ -154,6 +155,7 @@ export const es: LocaleTable = {
     intro: 'Añade las palabras que Parlex entiende mal: nombres, jerga, siglas, nombres de productos. Después de cada dictado, Parlex corrige automáticamente estos términos para que tengan su ortografía exacta. Cada entrada puede ser una sola palabra o una frase corta.',
     removeWord: 'Quitar {{word}}',
     wordPlaceholder: 'p. ej., Convex, Velora, Parlex',
+    wordLabel: 'Nueva palabra o frase',
   },
   errors: {
     audioInitFailed: 'No se pudo inicializar la captura de audio: {{message}}',
@@ -285,6 +287,7 @@ export const es: LocaleTable = {
     orvik: 'Parlex',
     searchPlaceholder: 'Ejecuta un comando sobre tu selección…',
     settingsAndPrivacy: 'Ajustes y privacidad',
+    searchLabel: 'Buscar comandos',
   },
   permissions: {
     accessibility: {
@@ -408,6 +411,8 @@ export const es: LocaleTable = {
     restoreDefaults: 'Restablecer los atajos predeterminados',
     shiftAlone: 'Mayús con una letra, un número o un símbolo quitaría ese carácter a todas las aplicaciones. Añade Ctrl, Alt o Super.',
     takenFrom: '{{keys}} lo usaba «{{name}}», que ya no tiene atajo.',
+    clearAria: 'Borrar el atajo {{name}}',
+    enableAria: 'Usar el atajo {{name}}',
   },
   updater: {
     autoNote: 'Parlex se mantiene actualizado automáticamente. También puedes buscar actualizaciones manualmente.',

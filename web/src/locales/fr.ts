@@ -145,6 +145,7 @@ export const fr: LocaleTable = {
   },
   dictation: {
     dismiss: 'Ignorer',
+    listening: 'Écoute…',
     polishing: 'Peaufinage…',
     stopAndInsert: 'Arrêter et insérer',
     transcribing: 'Transcription…',
@@ -154,6 +155,7 @@ export const fr: LocaleTable = {
     intro: 'Ajoutez les mots que Parlex comprend mal : noms, jargon, sigles, noms de produits. Après chaque dictée, Parlex corrige automatiquement ces termes pour respecter leur orthographe exacte. Une entrée peut être un seul mot ou une courte expression.',
     removeWord: 'Retirer {{word}}',
     wordPlaceholder: 'ex. Convex, Velora, Parlex',
+    wordLabel: 'Nouveau mot ou expression',
   },
   errors: {
     audioInitFailed: "Impossible d'initialiser la capture audio : {{message}}",
@@ -285,6 +287,7 @@ export const fr: LocaleTable = {
     orvik: 'Parlex',
     searchPlaceholder: 'Lancer une commande sur votre sélection…',
     settingsAndPrivacy: 'Réglages et confidentialité',
+    searchLabel: 'Rechercher une commande',
   },
   permissions: {
     accessibility: {
@@ -408,6 +411,8 @@ export const fr: LocaleTable = {
     restoreDefaults: 'Rétablir les raccourcis par défaut',
     shiftAlone: 'Maj avec une lettre, un chiffre ou un symbole priverait toutes les applications de ce caractère. Ajoutez Ctrl, Alt ou Super.',
     takenFrom: "{{keys}} était utilisé par « {{name}} », qui n'a plus de raccourci.",
+    clearAria: 'Effacer le raccourci {{name}}',
+    enableAria: 'Utiliser le raccourci {{name}}',
   },
   updater: {
     autoNote: 'Parlex se met à jour automatiquement. Vous pouvez aussi vérifier manuellement.',

@@ -41,7 +41,7 @@ export async function register(accelerator: string, handler: (state: ShortcutSta
   handlers.set(accelerator, handler);
 }
 
-/** Gives one accelerator back; the others stay taken. */
+/** Lets go of one accelerator taken with `register`; nothing happens when it is not held. */
 export async function unregister(accelerator: string): Promise<void> {
   handlers.delete(accelerator);
   await call('unregister_shortcut', { accelerator });

@@ -27,6 +27,7 @@ function Harness({ initial, events }: { initial: string; events: unknown[] }) {
         recordLabel="Record shortcut"
         recordingLabel="Recording…"
         clearLabel="Clear"
+        clearAriaLabel="Clear the Dictation shortcut"
         aria-label="Dictation"
       />
     </div>
@@ -39,7 +40,7 @@ async function recorder(initial = 'CmdOrCtrl+Shift+Space') {
   const listenPage = (event: KeyboardEvent) => page(event.key);
   window.addEventListener('keydown', listenPage);
   const view = render(<Harness initial={initial} events={events} />);
-  const button = screen.getByRole('button', { name: 'Dictation' });
+  const button = screen.getByRole('button', { name: /^Dictation / });
   await act(async () => fireEvent.click(button));
   return { events, page, button, view, stop: () => window.removeEventListener('keydown', listenPage) };
 }
@@ -63,7 +64,7 @@ test('a recording takes the keys before the page, shows the modifiers held, and 
 
 test.each([
   ['Escape', () => fireEvent.keyDown(window, { key: 'Escape' })],
-  ['a second click', () => fireEvent.click(screen.getByRole('button', { name: 'Dictation' }))],
+  ['a second click', () => fireEvent.click(screen.getByRole('button', { name: /^Dictation / }))],
   ['a press outside', () => fireEvent.pointerDown(screen.getByText('outside'))],
 ])('%s ends the recording without a change', async (_name, end) => {
   const { events, page, stop } = await recorder();
@@ -87,10 +88,10 @@ test('refused keys keep it recording and say why; the Fn key completes it; the c
     ['change', 'Fn'],
     ['recording', false],
   ]);
-  fireEvent.pointerDown(screen.getByRole('button', { name: 'Clear' }));
+  fireEvent.pointerDown(screen.getByRole('button', { name: 'Clear the Dictation shortcut' }));
   expect(events[events.length - 1]).toEqual(['change', null]);
   expect(shown()).toBe('Press keys');
-  expect(screen.queryByRole('button', { name: 'Clear' })).toBeNull();
+  expect(screen.queryByRole('button', { name: 'Clear the Dictation shortcut' })).toBeNull();
   stop();
 });
 

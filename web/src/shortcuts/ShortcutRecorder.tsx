@@ -23,8 +23,13 @@ export interface ShortcutRecorderProps {
   placeholder: string;
   recordLabel: string;
   recordingLabel: string;
+  /** The clear button's tooltip, and its accessible name, which should hold the tooltip's words. */
   clearLabel: string;
+  clearAriaLabel: string;
+  /** What the recorder is for; its accessible name is this followed by the keys it shows. */
   'aria-label': string;
+  'aria-describedby'?: string;
+  'aria-invalid'?: boolean;
 }
 
 export function ShortcutRecorder({
@@ -37,11 +42,14 @@ export function ShortcutRecorder({
   recordLabel,
   recordingLabel,
   clearLabel,
+  clearAriaLabel,
   'aria-label': label,
+  ...described
 }: ShortcutRecorderProps) {
   const [recording, setRecording] = useState(false);
   const [held, setHeld] = useState<Modifier[]>([]);
   const root = useRef<HTMLDivElement>(null);
+  const recordButton = useRef<HTMLButtonElement>(null);
   // The latest callbacks, for the window listeners that live as long as one recording.
   const callbacks = useRef({ onChange, onRecordingChange, onRefusal });
   callbacks.current = { onChange, onRecordingChange, onRefusal };
@@ -121,9 +129,11 @@ export function ShortcutRecorder({
       )}
     >
       <button
+        ref={recordButton}
         type="button"
-        aria-label={label}
+        aria-label={`${label} ${shown}`}
         aria-pressed={recording}
+        {...described}
         title={recording ? undefined : recordLabel}
         disabled={disabled}
         onClick={() => setRecording((now) => !now)}
@@ -135,7 +145,6 @@ export function ShortcutRecorder({
           className={cn(
             'min-w-0 truncate',
             recording || value === '' ? 'text-muted-foreground' : 'font-mono text-xs',
-            recording && 'animate-pulse',
           )}
         >
           {shown}
@@ -144,7 +153,7 @@ export function ShortcutRecorder({
       {value !== '' && !recording && !disabled && (
         <button
           type="button"
-          aria-label={clearLabel}
+          aria-label={clearAriaLabel}
           title={clearLabel}
           onPointerDown={(event) => {
             event.preventDefault();
@@ -155,6 +164,8 @@ export function ShortcutRecorder({
             if (event.key === 'Enter' || event.key === ' ') {
               event.preventDefault();
               onChange(null);
+              // The clear button goes with the keys: the focus stays on the recorder.
+              recordButton.current?.focus();
             }
           }}
           className="mr-1 flex h-6 w-6 shrink-0 items-center justify-center rounded text-muted-foreground hover:bg-accent hover:text-accent-foreground focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"

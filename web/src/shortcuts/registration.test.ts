@@ -27,12 +27,12 @@ vi.mock('../commands/shortcutActions', async (original) => ({
   openPaletteFromShortcut: vi.fn(async () => undefined),
   runCommandFromShortcut: vi.fn(async () => undefined),
 }));
-vi.mock('../dictation/controller', () => ({ startDictation: vi.fn(), stopDictation: vi.fn(async () => undefined) }));
+vi.mock('../dictation/controller', () => ({ dictationKeyPressed: vi.fn(), stopDictation: vi.fn(async () => undefined) }));
 
 const { register, unregisterAll, isRegistered, ShortcutRegistrationError } = await import('../native/globalShortcuts');
 const { useShortcutProblems } = await import('./registrationStatus');
 const { openPaletteFromShortcut, runCommandFromShortcut } = await import('../commands/shortcutActions');
-const { startDictation } = await import('../dictation/controller');
+const { dictationKeyPressed, stopDictation } = await import('../dictation/controller');
 const { useSettingsStore } = await import('../store/useSettingsStore');
 const { dispatchShortcut, registerShortcuts } = await import('./registration');
 
@@ -83,7 +83,8 @@ test('registers enabled bindings in order; duplicates and held accelerators are 
   expect(console.warn).toHaveBeenCalledWith('Hotkey conflicts (already registered):', ['CmdOrCtrl+Shift+K', 'Ctrl+Shift+P']);
 
   fake.handlers.get('CmdOrCtrl+Shift+Space')!('Pressed');
-  expect(startDictation).toHaveBeenCalledOnce();
+  expect(dictationKeyPressed).toHaveBeenCalledOnce();
+  fake.handlers.get('CmdOrCtrl+Shift+Space')!('Released');
 });
 
 test('a binding on Fn, which no Linux desktop reports, is kept and never registered', async () => {
@@ -119,10 +120,23 @@ test('paused shortcuts release everything and register nothing', async () => {
 
   expect(unregisterAll).toHaveBeenCalled();
   expect(register).not.toHaveBeenCalled();
-  expect(startDictation).not.toHaveBeenCalled();
+  expect(dictationKeyPressed).not.toHaveBeenCalled();
 });
 
 describe('dispatch', () => {
+  test('the dictation key held down and reported pressed again counts once; a press after its release counts again', async () => {
+    const dictation = binding('hk_d', 'CmdOrCtrl+Shift+Space', 'dictation_toggle');
+    await dispatchShortcut(dictation, 'Pressed');
+    await dispatchShortcut(dictation, 'Pressed');
+    expect(dictationKeyPressed).toHaveBeenCalledOnce();
+    await dispatchShortcut(dictation, 'Released');
+    expect(stopDictation).toHaveBeenCalledOnce();
+    await dispatchShortcut(dictation, 'Pressed');
+    expect(dictationKeyPressed).toHaveBeenCalledTimes(2);
+    await dispatchShortcut(dictation, 'Released');
+  });
+
+
   test.each([
     ['command_palette opens the palette', binding('hk_p', 'K', 'command_palette'), 'palette', undefined],
     ['quick_polish runs the polish command', binding('hk_q', 'Q', 'quick_polish'), 'run', 'builtin.polish'],
@@ -138,7 +152,7 @@ describe('dispatch', () => {
     expect(vi.mocked(runCommandFromShortcut).mock.calls.map(([command]) => command.id)).toEqual(
       outcome === 'run' ? [commandId] : [],
     );
-    expect(startDictation).not.toHaveBeenCalled();
+    expect(dictationKeyPressed).not.toHaveBeenCalled();
   });
 });
 

@@ -1,7 +1,8 @@
 // Holds the enabled shortcut bindings with the system and dispatches their presses and releases.
 // A binding on the Fn key, which no Linux desktop reports to applications, is kept but never taken.
 
-import { startDictation, stopDictation } from '../dictation/controller';
+import { dictationKeyPressed, stopDictation } from '../dictation/controller';
+import { hudEscapeDropped, retakeHudEscape } from '../dictation/hudEscape';
 import { boundCommand, openPaletteFromShortcut, polishCommand, runCommandFromShortcut } from '../commands/shortcutActions';
 import {
   ShortcutRegistrationError,
@@ -17,11 +18,23 @@ import { acceleratorIdentity, isFnAccelerator } from './accelerator';
 import { setShortcutProblems, type ShortcutProblem } from './registrationStatus';
 import type { ShortcutBinding } from './types';
 
+/**
+ * Whether the dictation key is held now. The system can report a held key pressed a second time
+ * (while the windows around it change); only a press after a release is a press again.
+ */
+let dictationKeyHeld = false;
+
 /** Runs what the binding's action does for a press or a release. */
 export async function dispatchShortcut(binding: ShortcutBinding, state: ShortcutState): Promise<void> {
   if (binding.action === 'dictation_toggle') {
-    if (state === 'Pressed') startDictation();
-    else await stopDictation();
+    if (state === 'Pressed') {
+      if (dictationKeyHeld) return;
+      dictationKeyHeld = true;
+      dictationKeyPressed();
+    } else {
+      dictationKeyHeld = false;
+      await stopDictation();
+    }
     return;
   }
   if (state !== 'Pressed') return;
@@ -31,6 +44,12 @@ export async function dispatchShortcut(binding: ShortcutBinding, state: Shortcut
   }
   const command = binding.action === 'quick_polish' ? polishCommand() : boundCommand(binding.commandId);
   if (command) await runCommandFromShortcut(command);
+}
+
+/** Lets go of every shortcut, the dictation HUD's Escape included. */
+async function releaseAll(): Promise<void> {
+  await unregisterAll();
+  hudEscapeDropped();
 }
 
 interface Run {
@@ -44,11 +63,8 @@ interface Run {
  * the bindings after it. What went wrong is kept per binding for the pages to show on its row.
  */
 async function registrationPass(run: Run, bindings: readonly ShortcutBinding[], paused: boolean): Promise<void> {
-  if (paused) {
-    await unregisterAll();
-    return;
-  }
-  await unregisterAll();
+  await releaseAll();
+  if (paused) return;
   const holders = new Map<string, string>();
   const conflicts: string[] = [];
   const problems: Record<string, ShortcutProblem> = {};
@@ -80,6 +96,7 @@ async function registrationPass(run: Run, bindings: readonly ShortcutBinding[], 
     }
   }
   if (run.finished) return;
+  void retakeHudEscape();
   if (conflicts.length > 0) console.warn('Hotkey conflicts (already registered):', conflicts);
   setShortcutProblems(problems);
 }
@@ -94,7 +111,7 @@ function startRun({ hotkeys, hotkeysPaused }: SettingsState): Run {
 
 async function tearDown(run: Run): Promise<void> {
   run.finished = true;
-  await unregisterAll().catch((error) => console.warn('Shortcut unregistration failed:', error));
+  await releaseAll().catch((error) => console.warn('Shortcut unregistration failed:', error));
 }
 
 /** The command ids in order: what the bindings can point at. */

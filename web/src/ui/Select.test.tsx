@@ -81,14 +81,31 @@ test('a pointer press outside closes the list without a change', async () => {
   stop();
 });
 
-test('arrow keys in the open list choose at once, skipping disabled options', async () => {
+test.each([
+  // keys pressed on the button, the value chosen, whether the list is still open
+  [['ArrowDown', 'ArrowDown', 'ArrowDown'], [], true],
+  [['ArrowDown', 'ArrowDown', 'Enter'], [['fr']], false],
+  [['ArrowDown', 'ArrowDown', ' '], [['fr']], false],
+  [['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter'], [], false],
+  [['ArrowDown', 'ArrowDown', 'Escape'], [], false],
+  [['Enter', 'ArrowUp', 'Enter'], [['fr']], false],
+] as const)('keys %j choose %j: the arrows only move the highlight', async (keys, chosen, stillOpen) => {
   const { button, onChange, stop } = setUp();
+  for (const key of keys) fireEvent.keyDown(button, { key });
+  expect(onChange.mock.calls).toEqual(chosen);
+  if (stillOpen) expect(screen.getByRole('listbox')).toBeTruthy();
+  else await waitFor(() => expect(screen.queryByRole('listbox')).toBeNull());
+  expect(button.textContent).toBe(chosen.length > 0 ? 'French' : 'English');
+  stop();
+});
+
+test('the highlighted option is the active descendant of the button', () => {
+  const { button, stop } = setUp();
   fireEvent.keyDown(button, { key: 'ArrowDown' });
-  expect(onChange).not.toHaveBeenCalled();
+  const activeOption = () => document.getElementById(button.getAttribute('aria-activedescendant') ?? '')?.textContent;
+  expect(activeOption()).toBe('English');
   fireEvent.keyDown(button, { key: 'ArrowDown' });
-  fireEvent.keyDown(button, { key: 'ArrowDown' });
-  expect(onChange.mock.calls).toEqual([['fr'], ['en']]);
-  expect(screen.getByRole('listbox')).toBeTruthy();
+  expect(activeOption()).toBe('French');
   stop();
 });
 

@@ -1,10 +1,12 @@
 // The drop-down select: a button showing the chosen option's label and a list that opens below it.
+// The keyboard moves a highlight through the open list (announced as the active option); the value
+// changes only when an option is taken with Enter, Space or a click.
 import { Check, ChevronDown } from 'lucide-react';
 import { AnimatePresence, motion } from 'motion/react';
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
 import { useTranslation } from '../locales/i18n';
 import { cn } from './cn';
-import { selectKeyOutcome, type SelectOption } from './selectKeys';
+import { openingHighlight, selectKeyOutcome, type SelectOption } from './selectKeys';
 
 export type { SelectOption } from './selectKeys';
 
@@ -33,11 +35,14 @@ export function Select({
 }: SelectProps) {
   const { t } = useTranslation();
   const [open, setOpen] = useState(false);
+  const [active, setActive] = useState<string | undefined>(undefined);
   const root = useRef<HTMLDivElement>(null);
   const list = useRef<HTMLDivElement>(null);
   const button = useRef<HTMLButtonElement>(null);
   const listId = useId();
   const selected = options.find((option) => option.value === value);
+  const optionId = (index: number) => `${listId}-option-${index}`;
+  const activeIndex = options.findIndex((option) => option.value === active);
 
   useEffect(() => {
     if (!open) return;
@@ -50,8 +55,8 @@ export function Select({
 
   useEffect(() => {
     if (!open) return;
-    list.current?.querySelector<HTMLElement>('[aria-selected="true"]')?.scrollIntoView?.({ block: 'nearest' });
-  }, [open, value]);
+    list.current?.querySelector<HTMLElement>('[data-active="true"]')?.scrollIntoView?.({ block: 'nearest' });
+  }, [open, active]);
 
   useEffect(() => {
     if (disabled) setOpen(false);
@@ -59,10 +64,11 @@ export function Select({
 
   const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
     if (disabled) return;
-    const outcome = selectKeyOutcome(event.key, open, options, value);
+    const outcome = selectKeyOutcome(event.key, open, options, value, active);
     if (!outcome) return;
     event.preventDefault();
     setOpen(outcome.open);
+    setActive(outcome.open ? outcome.active : undefined);
     if (outcome.choose !== undefined) onChange(outcome.choose);
   };
 
@@ -90,7 +96,11 @@ export function Select({
         aria-haspopup="listbox"
         aria-controls={open ? listId : undefined}
         disabled={disabled}
-        onClick={() => setOpen((was) => !was)}
+        aria-activedescendant={open && activeIndex >= 0 ? optionId(activeIndex) : undefined}
+        onClick={() => {
+          setActive(open ? undefined : openingHighlight(options, value));
+          setOpen(!open);
+        }}
         onKeyDown={onKeyDown}
         className={cn(
           'flex w-full items-center justify-between gap-2 rounded-md border border-input bg-transparent px-3 text-left text-sm',
@@ -120,21 +130,26 @@ export function Select({
             transition={{ duration: 0.14 }}
             className="absolute left-0 right-0 top-full z-50 mt-1 max-h-60 overflow-y-auto rounded-md border border-border bg-popover p-1 text-popover-foreground shadow-lg"
           >
-            {options.map((option) => {
+            {options.map((option, index) => {
               const isSelected = option.value === value;
+              const isActive = option.value === active;
               return (
                 <button
                   key={option.value}
+                  id={optionId(index)}
                   type="button"
                   role="option"
                   aria-selected={isSelected}
                   aria-disabled={option.disabled || undefined}
+                  data-active={isActive || undefined}
                   tabIndex={-1}
                   onClick={() => choose(option)}
+                  onPointerEnter={() => !option.disabled && setActive(option.value)}
                   className={cn(
                     'flex w-full items-center justify-between gap-2 rounded-sm px-2 py-1.5 text-left text-sm',
                     isSelected && 'font-medium',
-                    option.disabled ? 'cursor-not-allowed opacity-40' : 'hover:bg-accent hover:text-accent-foreground',
+                    isActive && 'bg-accent text-accent-foreground',
+                    option.disabled && 'cursor-not-allowed opacity-40',
                   )}
                 >
                   <span className="min-w-0 truncate">{option.label}</span>

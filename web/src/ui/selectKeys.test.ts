@@ -14,30 +14,34 @@ const WITH_DISABLED: SelectOption[] = [
 
 describe('keys on the select button', () => {
   test.each([
-    // key, open before, options, value, outcome
-    ['ArrowDown', false, LANGUAGES, 'es', { open: true }],
-    ['ArrowUp', false, LANGUAGES, 'en', { open: true }],
-    ['ArrowDown', true, LANGUAGES, 'en', { open: true, choose: 'fr' }],
-    ['ArrowUp', true, LANGUAGES, 'fr', { open: true, choose: 'en' }],
-    ['ArrowDown', true, LANGUAGES, 'es', { open: true, choose: 'en' }],
-    ['ArrowUp', true, LANGUAGES, 'en', { open: true, choose: 'es' }],
-    ['ArrowDown', true, WITH_DISABLED, 'a', { open: true, choose: 'c' }],
-    ['ArrowDown', true, WITH_DISABLED, 'c', { open: true, choose: 'a' }],
-    ['ArrowUp', true, WITH_DISABLED, 'a', { open: true, choose: 'c' }],
-    ['ArrowDown', true, LANGUAGES, 'de', { open: true, choose: 'en' }],
-    ['ArrowUp', true, LANGUAGES, 'de', { open: true, choose: 'es' }],
-    ['ArrowDown', true, [LANGUAGES[0]], 'en', { open: true }],
-    ['ArrowDown', true, [], 'en', { open: true }],
-    ['Enter', false, LANGUAGES, 'en', { open: true }],
-    ['Enter', true, LANGUAGES, 'en', { open: false }],
-    [' ', false, LANGUAGES, 'en', { open: true }],
-    [' ', true, LANGUAGES, 'en', { open: false }],
-    ['Escape', true, LANGUAGES, 'en', { open: false }],
-    ['Escape', false, LANGUAGES, 'en', null],
-    ['Tab', true, LANGUAGES, 'en', null],
-    ['a', false, LANGUAGES, 'en', null],
-  ] as const)('%j with the list open=%s', (key, open, options, value, outcome) => {
-    expect(selectKeyOutcome(key, open, options, value)).toEqual(outcome);
+    // key, open before, options, value, highlighted, outcome
+    ['ArrowDown', false, LANGUAGES, 'es', undefined, { open: true, active: 'es' }],
+    ['ArrowUp', false, LANGUAGES, 'de', undefined, { open: true, active: 'en' }],
+    ['ArrowDown', false, WITH_DISABLED, 'b', undefined, { open: true, active: 'a' }],
+    ['ArrowDown', true, LANGUAGES, 'en', 'en', { open: true, active: 'fr' }],
+    ['ArrowDown', true, LANGUAGES, 'en', 'fr', { open: true, active: 'es' }],
+    ['ArrowUp', true, LANGUAGES, 'fr', 'fr', { open: true, active: 'en' }],
+    ['ArrowDown', true, LANGUAGES, 'es', 'es', { open: true, active: 'en' }],
+    ['ArrowUp', true, LANGUAGES, 'en', 'en', { open: true, active: 'es' }],
+    ['ArrowDown', true, WITH_DISABLED, 'a', 'a', { open: true, active: 'c' }],
+    ['ArrowDown', true, WITH_DISABLED, 'a', 'c', { open: true, active: 'a' }],
+    ['ArrowUp', true, WITH_DISABLED, 'a', 'a', { open: true, active: 'c' }],
+    ['ArrowDown', true, LANGUAGES, 'de', undefined, { open: true, active: 'en' }],
+    ['ArrowUp', true, LANGUAGES, 'de', undefined, { open: true, active: 'es' }],
+    ['ArrowDown', true, [LANGUAGES[0]], 'en', 'en', { open: true, active: 'en' }],
+    ['ArrowDown', true, [], 'en', undefined, { open: true }],
+    ['Enter', false, LANGUAGES, 'fr', undefined, { open: true, active: 'fr' }],
+    ['Enter', true, LANGUAGES, 'en', 'fr', { open: false, choose: 'fr' }],
+    ['Enter', true, LANGUAGES, 'en', 'en', { open: false }],
+    [' ', false, LANGUAGES, 'en', undefined, { open: true, active: 'en' }],
+    [' ', true, LANGUAGES, 'en', 'es', { open: false, choose: 'es' }],
+    [' ', true, WITH_DISABLED, 'a', 'b', { open: false }],
+    ['Escape', true, LANGUAGES, 'en', 'fr', { open: false }],
+    ['Escape', false, LANGUAGES, 'en', undefined, null],
+    ['Tab', true, LANGUAGES, 'en', 'fr', null],
+    ['a', false, LANGUAGES, 'en', undefined, null],
+  ] as const)('%j with the list open=%s, value %s, highlight %s', (key, open, options, value, active, outcome) => {
+    expect(selectKeyOutcome(key, open, options, value, active)).toEqual(outcome);
   });
 });
 

@@ -50,6 +50,8 @@ export function AboutPage() {
   }, []);
 
   const check = async () => {
+    // The button stays focusable while it checks, so that the focus does not fall to the page.
+    if (checking) return;
     setChecking(true);
     setStatus({ key: 'updater.checking' });
     const result = await runUpdateFlow(
@@ -76,7 +78,7 @@ export function AboutPage() {
             {t('updater.currentVersion')}: <span className="selectable">{version}</span>
           </p>
         </div>
-        <Button variant="outline" size="sm" disabled={checking} onClick={() => void check()}>
+        <Button variant="outline" size="sm" aria-disabled={checking || undefined} onClick={() => void check()}>
           <RefreshCw size={14} aria-hidden className={cn(checking && 'animate-spin')} />
           {t('updater.checkNow')}
         </Button>

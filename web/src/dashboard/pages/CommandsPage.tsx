@@ -1,7 +1,8 @@
 // Commands: every command as a row that opens to edit its name, instruction, result and shortcut; new
-// commands; Reset for an edited built-in; Delete, with Undo, for the user's own.
+// commands; Reset for an edited built-in; Delete, with Undo, for the user's own. A new command opens
+// with the focus in its name; Escape or Close folds an open row and leaves the focus on its header.
 import { ChevronDown, Plus } from 'lucide-react';
-import { useId, useState } from 'react';
+import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
 import {
   builtinResetChanges,
   commandDisplayName,
@@ -22,7 +23,7 @@ import { Input, Textarea } from '../../ui/Input';
 import { Select } from '../../ui/Select';
 import { UndoBar } from '../../ui/UndoBar';
 import { cn } from '../../ui/cn';
-import { Notes } from '../Notes';
+import { describedByNotes, Notes } from '../Notes';
 import { LabelledField } from '../pageElements';
 import { useSaveGuard, useShortcutField } from '../shortcutNotes';
 
@@ -37,9 +38,26 @@ const PLACEHOLDERS = ['{{selected_text}}', '{{user_language}}', '{{tone}}'];
 
 type Guard = (change: () => void) => void;
 
-function CommandEditor({ command, guard, onDelete }: { command: CommandRecord; guard: Guard; onDelete: () => void }) {
+/** Where the focus goes when a row next draws: the header of a row, or the name of a new command. */
+type FocusRequest = { id: string; part: 'header' | 'name' } | null;
+
+function CommandEditor({
+  command,
+  guard,
+  onDelete,
+  focusName,
+}: {
+  command: CommandRecord;
+  guard: Guard;
+  onDelete: () => void;
+  focusName: boolean;
+}) {
   const { t } = useTranslation();
-  const ids = { name: useId(), prompt: useId() };
+  const ids = { name: useId(), prompt: useId(), nameNotes: useId(), promptNotes: useId(), shortcutNotes: useId() };
+  const nameField = useRef<HTMLInputElement>(null);
+  useEffect(() => {
+    if (focusName) nameField.current?.focus();
+  }, [focusName]);
   const updateCommand = useSettingsStore((s) => s.updateCommand);
   const binding = useSettingsStore((s) => findCommandBinding(s.hotkeys, command.id));
   const displayName = commandDisplayName(command, t);
@@ -57,17 +75,20 @@ function CommandEditor({ command, guard, onDelete }: { command: CommandRecord; g
   if (prompt.trim() === '') promptNotes.push(t('commands.promptBlank'));
   if (issues.unbalanced) promptNotes.push(t('commands.unbalancedBraces'));
   for (const placeholder of issues.unknown) promptNotes.push(t('commands.unknownPlaceholder', { placeholder }));
+  const nameNotes = name.trim() === '' ? [t('commands.nameBlank')] : [];
 
   return (
     <div className="space-y-4 border-t border-border px-4 pb-4 pt-4">
       <LabelledField label={t('commands.nameLabel')} htmlFor={ids.name}>
         <Input
+          ref={nameField}
           id={ids.name}
           value={name}
           placeholder={t('commands.namePlaceholder')}
           onChange={(event) => update({ name: event.target.value })}
+          {...describedByNotes(ids.nameNotes, nameNotes)}
         />
-        {name.trim() === '' && <Notes lines={[t('commands.nameBlank')]} />}
+        <Notes lines={nameNotes} id={ids.nameNotes} />
       </LabelledField>
       <LabelledField label={t('commands.promptLabel')} htmlFor={ids.prompt}>
         <Textarea
@@ -76,6 +97,7 @@ function CommandEditor({ command, guard, onDelete }: { command: CommandRecord; g
           value={prompt}
           placeholder={t('commands.promptPlaceholder')}
           onChange={(event) => update({ prompt: event.target.value })}
+          {...describedByNotes(ids.promptNotes, promptNotes)}
         />
         <p className="flex flex-wrap items-center gap-1.5 text-xs text-muted-foreground">
           {t('commands.promptHelp')}
@@ -85,7 +107,7 @@ function CommandEditor({ command, guard, onDelete }: { command: CommandRecord; g
             </code>
           ))}
         </p>
-        <Notes lines={promptNotes} testId="prompt-notes" />
+        <Notes lines={promptNotes} testId="prompt-notes" id={ids.promptNotes} />
       </LabelledField>
       <div className="grid grid-cols-2 gap-4">
         <LabelledField label={t('commands.outputLabel')}>
@@ -102,11 +124,13 @@ function CommandEditor({ command, guard, onDelete }: { command: CommandRecord; g
             {...recorder}
             aria-label={t('commands.shortcutAria', { name: displayName })}
             clearLabel={t('shortcuts.clear')}
+            clearAriaLabel={t('shortcuts.clearAria', { name: displayName })}
+            {...describedByNotes(ids.shortcutNotes, shortcutNotes)}
             placeholder={t('shortcuts.pressKeys')}
             recordLabel={t('shortcuts.record')}
             recordingLabel={t('shortcuts.recording')}
           />
-          <Notes lines={shortcutNotes} testId="shortcut-notes" />
+          <Notes lines={shortcutNotes} testId="shortcut-notes" id={ids.shortcutNotes} />
         </LabelledField>
       </div>
       {command.builtin && isBuiltinEdited(command) && (
@@ -129,23 +153,41 @@ function CommandRow({
   onToggle,
   guard,
   onDelete,
+  focus,
 }: {
   command: CommandRecord;
   open: boolean;
   onToggle: () => void;
   guard: Guard;
   onDelete: () => void;
+  focus: FocusRequest;
 }) {
   const { t } = useTranslation();
+  const header = useRef<HTMLButtonElement>(null);
+  const focusHeader = focus?.id === command.id && focus.part === 'header';
+  useEffect(() => {
+    if (focusHeader) header.current?.focus();
+  }, [focusHeader]);
+  const fold = () => {
+    onToggle();
+    header.current?.focus();
+  };
+  // Escape that nothing inside the row took (an open list, a recording) folds the row, not the dashboard.
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (event.key !== 'Escape' || event.defaultPrevented || !open) return;
+    event.preventDefault();
+    fold();
+  };
   const accelerator = useSettingsStore((s) => findCommandBinding(s.hotkeys, command.id)?.accelerator ?? '');
   let state: string | null = null;
   if (!command.builtin) state = t('commands.customBadge');
   else if (isBuiltinEdited(command)) state = t('commands.editedBadge');
 
   return (
-    <li className="rounded-lg border border-border" data-testid="command-row" data-command-id={command.id}>
+    <li className="rounded-lg border border-border" data-testid="command-row" data-command-id={command.id} onKeyDown={onKeyDown}>
       <div className="flex items-center">
         <button
+          ref={header}
           type="button"
           aria-expanded={open}
           onClick={onToggle}
@@ -164,12 +206,19 @@ function CommandRow({
           />
         </button>
         {open && (
-          <Button variant="ghost" size="sm" className="mr-2" onClick={onToggle}>
+          <Button variant="ghost" size="sm" className="mr-2" onClick={fold}>
             {t('common.close')}
           </Button>
         )}
       </div>
-      {open && <CommandEditor command={command} guard={guard} onDelete={onDelete} />}
+      {open && (
+        <CommandEditor
+          command={command}
+          guard={guard}
+          onDelete={onDelete}
+          focusName={focus?.id === command.id && focus.part === 'name'}
+        />
+      )}
     </li>
   );
 }
@@ -180,13 +229,17 @@ export function CommandsPage() {
   const { saveFailed, guard } = useSaveGuard();
   const [open, setOpen] = useState<ReadonlySet<string>>(new Set());
   const [deleted, setDeleted] = useState<DeletedCommand | null>(null);
+  const [focus, setFocus] = useState<FocusRequest>(null);
 
-  const toggle = (id: string) =>
+  const toggle = (id: string) => {
+    // A row opened or folded by hand takes no focus request meant for an earlier moment.
+    setFocus(null);
     setOpen((now) => {
       const next = new Set(now);
       if (!next.delete(id)) next.add(id);
       return next;
     });
+  };
 
   const createCommand = () => {
     const command = newCustomCommand(useSettingsStore.getState().commands, Date.now(), {
@@ -196,6 +249,7 @@ export function CommandsPage() {
     });
     guard(() => useSettingsStore.getState().addCommand(command));
     setOpen((now) => new Set(now).add(command.id));
+    setFocus({ id: command.id, part: 'name' });
   };
 
   const remove = (id: string) => {
@@ -212,6 +266,7 @@ export function CommandsPage() {
     const restored = undoDeletion({ commands: current, hotkeys }, deleted);
     guard(() => useSettingsStore.setState(restored));
     setOpen((now) => new Set(now).add(deleted.command.id));
+    setFocus({ id: deleted.command.id, part: 'header' });
     setDeleted(null);
   };
 
@@ -227,6 +282,7 @@ export function CommandsPage() {
       {saveFailed && <Notes lines={[t('common.saveFailed')]} />}
       {deleted && (
         <UndoBar
+          key={deleted.command.id}
           text={t('commands.deleted', { name: commandDisplayName(deleted.command, t) })}
           undoLabel={t('common.undo')}
           onUndo={undo}
@@ -241,6 +297,7 @@ export function CommandsPage() {
             onToggle={() => toggle(command.id)}
             guard={guard}
             onDelete={() => remove(command.id)}
+            focus={focus}
           />
         ))}
       </ul>

@@ -48,7 +48,7 @@ export function DictionaryPage() {
       <form className="flex gap-2" onSubmit={add}>
         <Input
           value={draft}
-          aria-label={t('dictionary.wordPlaceholder')}
+          aria-label={t('dictionary.wordLabel')}
           placeholder={t('dictionary.wordPlaceholder')}
           onChange={(event) => setDraft(event.target.value)}
         />

@@ -26,7 +26,7 @@ export function PermissionsPage() {
               <div className="min-w-0 space-y-1">
                 <p className="text-sm font-medium">{title}</p>
                 <p className="text-xs text-muted-foreground">{t(`${keys}.why`)}</p>
-                {status !== 'granted' && <p className="text-[11px] leading-snug text-muted-foreground/70">{t(`${keys}.hint`)}</p>}
+                {status !== 'granted' && <p className="text-[11px] leading-snug text-muted-foreground">{t(`${keys}.hint`)}</p>}
               </div>
               {status === 'granted' ? (
                 <span className="flex shrink-0 items-center gap-1.5 text-xs font-medium text-primary">

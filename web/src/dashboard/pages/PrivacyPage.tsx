@@ -62,15 +62,16 @@ function StartAtLoginRow() {
         description={t('privacy.startAtLoginDesc')}
         checked={entry?.enabled === true}
         onCheckedChange={(enabled) => void change(enabled)}
-        disabled={entry === null || busy}
+        disabled={entry === null}
+        busy={busy}
       />
       {failed && (
-        <p role="alert" className="text-xs text-destructive">
+        <p role="alert" className="text-xs text-destructive-text">
           {t('privacy.startAtLoginFailed', { file })}
         </p>
       )}
       {!failed && entry?.enabled === null && (
-        <p role="alert" className="text-xs text-destructive">
+        <p role="alert" className="text-xs text-destructive-text">
           {t('privacy.startAtLoginUnreadable', { file })}
         </p>
       )}

@@ -1,7 +1,7 @@
 // Shortcuts: the dictation and palette bindings, each with its recorder and its switch, what keeps a
 // binding from working, and a way back to the default shortcuts.
 import { Command, Mic, RotateCcw, type LucideIcon } from 'lucide-react';
-import { useState } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { useTranslation } from '../../locales/i18n';
 import { restoreDefaultBindings, setBindingAccelerator, setBindingEnabled } from '../../shortcuts/bindingEdits';
 import { ShortcutRecorder } from '../../shortcuts/ShortcutRecorder';
@@ -10,7 +10,7 @@ import { useSettingsStore } from '../../store/useSettingsStore';
 import { Button } from '../../ui/Button';
 import { Switch } from '../../ui/Switch';
 import { UndoBar } from '../../ui/UndoBar';
-import { Notes } from '../Notes';
+import { describedByNotes, Notes } from '../Notes';
 import { useSaveGuard, useShortcutField } from '../shortcutNotes';
 
 const ROWS: readonly { action: ShortcutAction; keys: string; icon: LucideIcon }[] = [
@@ -39,6 +39,7 @@ function ShortcutRow({
     return setBindingAccelerator(hotkeys, binding.id, accelerator);
   };
   const { recorder, notes } = useShortcutField(binding, edit, guard);
+  const notesId = useId();
 
   return (
     <li className="flex items-center gap-4 rounded-lg border border-border p-4" data-testid={`shortcut-row-${binding.action}`}>
@@ -48,7 +49,7 @@ function ShortcutRow({
       <div className="min-w-0 flex-1 space-y-1">
         <p className="text-sm font-medium">{title}</p>
         <p className="text-xs text-muted-foreground">{t(`${keys}.desc`)}</p>
-        <Notes lines={notes} testId="shortcut-notes" />
+        <Notes lines={notes} testId="shortcut-notes" id={notesId} />
       </div>
       <div className="w-52 shrink-0">
         <ShortcutRecorder
@@ -56,6 +57,8 @@ function ShortcutRow({
           {...recorder}
           aria-label={title}
           clearLabel={t('shortcuts.clear')}
+          clearAriaLabel={t('shortcuts.clearAria', { name: title })}
+          {...describedByNotes(notesId, notes)}
           placeholder={t('shortcuts.pressKeys')}
           recordLabel={t('shortcuts.record')}
           recordingLabel={t('shortcuts.recording')}
@@ -63,7 +66,7 @@ function ShortcutRow({
       </div>
       <Switch
         checked={enabled}
-        aria-label={title}
+        aria-label={t('shortcuts.enableAria', { name: title })}
         onCheckedChange={(on) => {
           onEdited();
           const { hotkeys, setHotkeys } = useSettingsStore.getState();
@@ -80,15 +83,23 @@ export function ShortcutsPage() {
   const { saveFailed, guard } = useSaveGuard();
   // The bindings as they were before the defaults came back, until the next change.
   const [beforeRestore, setBeforeRestore] = useState<ShortcutBinding[] | null>(null);
+  // After Undo, the focus goes back to the restore button, which takes the undo bar's place.
+  const [undone, setUndone] = useState(false);
+  const restoreButton = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    if (undone) restoreButton.current?.focus();
+  }, [undone]);
 
   const restoreDefaults = () => {
     const { hotkeys: current, setHotkeys } = useSettingsStore.getState();
     guard(() => setHotkeys(restoreDefaultBindings(current)));
     setBeforeRestore(current);
+    setUndone(false);
   };
   const undoRestore = () => {
     if (beforeRestore) guard(() => useSettingsStore.getState().setHotkeys(beforeRestore));
     setBeforeRestore(null);
+    setUndone(true);
   };
 
   return (
@@ -114,7 +125,7 @@ export function ShortcutsPage() {
       {beforeRestore ? (
         <UndoBar text={t('shortcuts.defaultsRestored')} undoLabel={t('common.undo')} onUndo={undoRestore} />
       ) : (
-        <Button variant="outline" size="sm" onClick={restoreDefaults}>
+        <Button ref={restoreButton} variant="outline" size="sm" onClick={restoreDefaults}>
           <RotateCcw size={14} aria-hidden />
           {t('shortcuts.restoreDefaults')}
         </Button>
