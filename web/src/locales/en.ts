@@ -262,6 +262,8 @@ export const en = {
     commandResultCopiedBody: 'Command result copied to the clipboard.',
     copiedTitle: 'Copied',
     dictationFailedTitle: 'Dictation failed',
+    onClipboardBody: 'Press Ctrl+V to paste',
+    onClipboardTitle: 'Text on the clipboard',
   },
   onboarding: {
     aiServiceSubtitle: 'Dictation and commands need a speech and chat service. Parlex reaches it through its AI backend.',

@@ -264,6 +264,8 @@ export const es: LocaleTable = {
     commandResultCopiedBody: 'Resultado del comando copiado al portapapeles.',
     copiedTitle: 'Copiado',
     dictationFailedTitle: 'Error en el dictado',
+    onClipboardBody: 'Pulse Ctrl+V para pegar',
+    onClipboardTitle: 'Texto en el portapapeles',
   },
   onboarding: {
     aiServiceSubtitle: 'El dictado y los comandos necesitan un servicio de voz y de chat. Parlex llega a él a través de su servidor de IA.',

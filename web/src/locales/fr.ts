@@ -264,6 +264,8 @@ export const fr: LocaleTable = {
     commandResultCopiedBody: 'Résultat de la commande copié dans le presse-papiers.',
     copiedTitle: 'Copié',
     dictationFailedTitle: 'Échec de la dictée',
+    onClipboardBody: 'Appuyez sur Ctrl+V pour coller',
+    onClipboardTitle: 'Texte dans le presse-papiers',
   },
   onboarding: {
     aiServiceSubtitle: "La dictée et les commandes ont besoin d'un service de parole et de chat. Parlex le joint par son serveur d'IA.",
