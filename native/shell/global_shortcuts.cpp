@@ -59,16 +59,6 @@ void GlobalShortcuts::unregisterAccelerator(const QString& accelerator) {
     registrations_.erase(found);
 }
 
-void GlobalShortcuts::unregisterAccelerator(const QString& accelerator) {
-    const auto parsed = parseAccelerator(accelerator);
-    const auto* combination = std::get_if<KeyCombination>(&parsed);
-    if (!combination) return;
-    const auto held = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) { return g.combination == *combination; });
-    if (held == grabs_.end()) return;
-    ungrab(*held);
-    grabs_.erase(held);
-}
-
 void GlobalShortcuts::unregisterAll() {
     for (const Registration& registration : registrations_) grabber_.release(registration.chord);
     registrations_.clear();
