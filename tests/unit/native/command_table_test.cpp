@@ -42,6 +42,10 @@ const std::vector<RequiredArgsCase> kRequiredArgs = {
     {"unregister_shortcut", R"({"accelerator":"Ctrl+K"})", {"accelerator"}},
     {"is_shortcut_registered", R"({"accelerator":"Ctrl+K"})", {"accelerator"}},
     {"set_local_backend_at_login", R"({"enabled":true})", {"enabled"}},
+    {"keep_pending_recording", R"({"audio":"UklGRg==","appIdentifier":"","language":"auto","durationMs":1})",
+     {"audio", "appIdentifier", "language", "durationMs"}},
+    {"read_pending_recording", R"({"id":"1-0a0b0c0d"})", {"id"}},
+    {"discard_pending_recording", R"({"id":"1-0a0b0c0d"})", {"id"}},
 };
 
 }  // namespace

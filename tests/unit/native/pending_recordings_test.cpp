@@ -41,6 +41,8 @@ struct DropCase {
     std::vector<QString> dropped;
 };
 
+void PrintTo(const DropCase& c, std::ostream* out) { *out << c.name; }
+
 class PendingLimitsTable : public testing::TestWithParam<DropCase> {};
 
 TEST_P(PendingLimitsTable, DropsTheOldestPastTheLimits) {
