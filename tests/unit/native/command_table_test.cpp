@@ -166,4 +166,7 @@ TEST(DictationState, KeepsMemberOrderAndNulls) {
     const QJsonObject state = object(R"({"error":null,"stage":"polishing","level":0.25,"active":true})");
     EXPECT_EQ(parlex::windows::dictationStateJson(state),
               QByteArray(R"({"active":true,"level":0.25,"stage":"polishing","error":null})"));
+    const QJsonObject failed = object(R"({"retry":true,"error":"Offline","stage":null,"level":0,"active":true})");
+    EXPECT_EQ(parlex::windows::dictationStateJson(failed),
+              QByteArray(R"({"active":true,"level":0,"stage":null,"error":"Offline","retry":true})"));
 }

@@ -1,6 +1,7 @@
 // The recordings whose transcription failed, on Home above the recent dictations: each with its
 // length, its time and application, "Try again" and "Discard". Nothing shows while none is kept.
-import { Mic, RotateCcw, Trash2 } from 'lucide-react';
+import { LoaderCircle, Mic, RotateCcw, Trash2 } from 'lucide-react';
+import { useState } from 'react';
 import { retryPendingRecording } from '../dictation/controller';
 import { appNameOf } from '../history/historyStore';
 import { usePendingRecordings, type PendingEntry } from '../history/pendingRecordings';
@@ -19,6 +20,11 @@ export function formatDuration(durationMs: number): string {
 function PendingRow({ entry }: { entry: PendingEntry }) {
   const { t, language } = useTranslation();
   const discard = usePendingRecordings((s) => s.discard);
+  const [sending, setSending] = useState(false);
+  const tryAgain = () => {
+    setSending(true);
+    void retryPendingRecording(entry.id).finally(() => setSending(false));
+  };
   const app = appNameOf(entry.appIdentifier) || t('home.historyUnknownApp');
   return (
     <li className="flex items-center justify-between gap-4 px-4 py-3">
@@ -34,11 +40,11 @@ function PendingRow({ entry }: { entry: PendingEntry }) {
         </div>
       </div>
       <div className="flex shrink-0 gap-1">
-        <Button variant="ghost" size="sm" onClick={() => void retryPendingRecording(entry.id)}>
-          <RotateCcw size={14} aria-hidden />
+        <Button variant="ghost" size="sm" disabled={sending} onClick={tryAgain}>
+          {sending ? <LoaderCircle size={14} aria-hidden className="animate-spin" /> : <RotateCcw size={14} aria-hidden />}
           {t('dictation.tryAgain')}
         </Button>
-        <Button variant="ghost" size="sm" onClick={() => void discard(entry.id)}>
+        <Button variant="ghost" size="sm" disabled={sending} onClick={() => void discard(entry.id)}>
           <Trash2 size={14} aria-hidden />
           {t('home.pendingDiscard')}
         </Button>

@@ -374,14 +374,17 @@ describe('a recording whose transcription failed', () => {
     expect(store.getState()).toMatchObject({ surface: 'idle', dictationError: null, dictationRetryId: null });
   });
 
-  test('sent again while Parlex is in front, its text is copied with a notification', async () => {
+  test('sent again from the dashboard in front, its text is copied with a notification and the dashboard stays', async () => {
     await dictate();
     vi.spyOn(document, 'hasFocus').mockReturnValue(true);
     fake.notify.mockClear();
+    fake.showDictationHud.mockClear();
     await controller.retryPendingRecording(keptOnDisk.id);
     expect(fake.insertText).not.toHaveBeenCalled();
     expect(fake.invoke).toHaveBeenCalledWith('write_clipboard', { text: 'hello world' });
     expect(fake.notify).toHaveBeenCalledWith('Copied', expect.stringContaining('clipboard'));
+    expect(fake.showDictationHud).not.toHaveBeenCalled();
+    expect(fake.hideDictationHud).not.toHaveBeenCalled();
   });
 
   test('failing again, it stays kept and the HUD offers to try again', async () => {

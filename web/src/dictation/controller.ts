@@ -347,8 +347,7 @@ export function retryDestination(parlexInFront: boolean, appIdentifier: string):
   return parlexInFront || appIdentifier === '' ? 'copy' : 'insert';
 }
 
-async function deliverRetried(text: string): Promise<void> {
-  const parlexInFront = document.hasFocus();
+async function deliverRetried(text: string, parlexInFront: boolean): Promise<void> {
   const app = parlexInFront ? '' : await activeAppIdentifier();
   if (retryDestination(parlexInFront, app) === 'insert') {
     await insertText(text);
@@ -361,17 +360,22 @@ async function deliverRetried(text: string): Promise<void> {
 /**
  * Sends a kept recording again: transcribed and polished as its dictation would have been, then
  * typed into the application in front now (or copied). Its text goes to the history and the
- * recording is deleted; a failure is reported again and keeps the recording.
+ * recording is deleted; a failure is reported again and keeps the recording. Sent from the
+ * dashboard in front, it works without the HUD, which would put the dashboard away and another
+ * window in front, and its text is copied.
  */
 async function runRetry(id: string): Promise<void> {
   const entry = pending().entries.find((candidate) => candidate.id === id);
   if (!entry) return;
+  const parlexInFront = document.hasFocus();
   const { setDictationError, setDictationRetryId, setDictationLevel, setSurface } = store();
   setDictationError(null);
   setDictationRetryId(null);
   setDictationLevel(0);
-  setSurface('dictation');
-  void presentHud().then(publishDictationState);
+  if (!parlexInFront) {
+    setSurface('dictation');
+    void presentHud().then(publishDictationState);
+  }
   try {
     setStage('transcribing');
     let wav: Uint8Array;
@@ -391,14 +395,14 @@ async function runRetry(id: string): Promise<void> {
     await pending().discard(id);
     if (text === '') throw new DictationError(t('errors.emptyTranscription'));
     useHistoryStore.getState().addEntry(text, entry.appIdentifier);
-    await collapseHud();
+    if (!parlexInFront) await collapseHud();
     try {
-      await deliverRetried(text);
+      await deliverRetried(text, parlexInFront);
     } catch (failure) {
       console.warn('Delivering the text sent again failed:', failure);
       throw new DictationError(t('errors.dictationFailed'));
     }
-    store().setSurface('idle');
+    if (!parlexInFront) store().setSurface('idle');
   } catch (failure) {
     await reportDictationFailure(failure);
   }
