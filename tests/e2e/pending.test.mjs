@@ -49,17 +49,22 @@ async function failedDictation(app, backend, home) {
   backend.script([{ path: 'ai:transcribe', httpStatus: 500, body: 'upstream down' }]);
   const states = await app.recordEvents(app.bar, 'dictation-state');
   const field = await gtkField({ text: 'Before: ' });
-  press();
-  await waitFor(() => desktop.visibleSizes().includes('440x64'), { what: 'dictation HUD' });
-  await sleep(1500);
-  release();
-  await waitFor(async () => (await lastState(states))?.retry === true, { what: 'the failure with Try again', timeout: 15000 });
-  const files = keptFiles(home);
-  assert.equal(files.length, 1, `one kept recording: ${files}`);
-  assert.match(files[0], /\/\d+-[0-9a-f]{8}\.rec$/);
-  assert.equal(mode(files[0]), 0o600);
-  assert.equal(mode(pendingFolder(home)), 0o700);
-  return { field, states, file: files[0] };
+  try {
+    press();
+    await waitFor(() => desktop.visibleSizes().includes('440x64'), { what: 'dictation HUD' });
+    await sleep(1500);
+    release();
+    await waitFor(async () => (await lastState(states))?.retry === true, { what: 'the failure with Try again', timeout: 15000 });
+    const files = keptFiles(home);
+    assert.equal(files.length, 1, `one kept recording: ${files}`);
+    assert.match(files[0], /\/\d+-[0-9a-f]{8}\.rec$/);
+    assert.equal(mode(files[0]), 0o600);
+    assert.equal(mode(pendingFolder(home)), 0o700);
+    return { field, states };
+  } catch (error) {
+    field.stop();
+    throw error;
+  }
 }
 
 describe('with the fake backend failing, then answering again', () => {
