@@ -120,7 +120,7 @@ describe('with the fake backend failing, then answering again', () => {
       app = await startParlex(home);
       await app.setStoredSettings({ onboarded: true });
       await waitFor(() => currentNav(app), { what: 'the dashboard', timeout: 15000 });
-      await waitFor(async () => /Not sent yet[\s\S]*Recording of 0:0\d[\s\S]*Recent dictations/.test(await pageText(app)), {
+      await waitFor(async () => /Not sent yet[\s\S]*Recording of 0:0\d[\s\S]*Recent dictations/i.test(await pageText(app)), {
         what: 'the kept recording on Home',
       });
       assert.equal(keptFiles(home).length, 1);
@@ -131,7 +131,7 @@ describe('with the fake backend failing, then answering again', () => {
       await waitFor(() => clipboardRead('UTF8_STRING')?.toString() === 'After the kill.', { what: 'the text copied', timeout: 15000 });
       await waitFor(() => notifications(app).some((n) => n.summary === 'Copied'), { what: 'the copy notification' });
       await waitFor(() => keptFiles(home).length === 0, { what: 'the recording deleted' });
-      await waitFor(async () => !(await pageText(app)).includes('Not sent yet'), { what: 'the list emptied' });
+      await waitFor(async () => !/Not sent yet/i.test(await pageText(app)), { what: 'the list emptied' });
       assert.match(await pageText(app), /After the kill\./);
     } finally {
       field?.stop();
