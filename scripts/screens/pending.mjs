@@ -38,6 +38,9 @@ try {
   await app.firstShown();
   for (const language of ['en', 'fr', 'es']) {
     await app.setStoredSettings({ onboarded: true, uiLanguage: language });
+    // The bar page restores its language when it loads.
+    await app.bar.reload();
+    await waitFor(() => app.bar.evaluate(() => Boolean(window.__parlexClient)), { what: 'bar host client' });
     await sleep(1500);
     desktop.pressKeys(['Escape'], { clearModifiers: true });
     await waitFor(() => sizes().every((w) => w.width < 300), { what: 'presence bar' });
