@@ -1,6 +1,7 @@
 #include "host/application.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QSslCertificate>
 #include <QStandardPaths>
@@ -14,6 +15,7 @@
 #include "host/desktop_commands.h"
 #include "host/local_backend_commands.h"
 #include "host/os_commands.h"
+#include "host/pending_commands.h"
 #include "host/remote_control.h"
 #include "shell/app_scheme.h"
 #include "shell/global_shortcuts.h"
@@ -39,6 +41,9 @@ Application::Application(bool background, RemoteControl& remote, os::DesktopPlat
     registerStartAtLoginCommands(commands_, platform_.startAtLogin());
     registerLocalBackendCommands(commands_, platform_, backendUrl(),
                                  QCoreApplication::applicationDirPath() + QStringLiteral("/parlex-backend"));
+    registerPendingCommands(commands_, std::make_shared<PendingStore>(pendingRecordingsFolder(), [] {
+                                return QDateTime::currentMSecsSinceEpoch();
+                            }));
     shapes_.registerCommands(commands_);
     registerPageCommands();
 
