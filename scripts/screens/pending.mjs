@@ -3,13 +3,13 @@
 // the recording under "Not sent yet", in English, French and Spanish, as the X server shows them.
 // Run inside the test session, with the end-to-end lock held (it uses the fake backend's port):
 //   flock /tmp/parlex-e2e.lock scripts/test-session run --size 2880x1680 -- node scripts/screens/pending.mjs OUT_DIR
-import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, microphone, currentNav } from '../../tests/e2e/harness.mjs';
 import { desktop } from '../../tests/e2e/driver.mjs';
 import { gtkField } from '../../tests/e2e/desktop.mjs';
 import { speechLikeWav } from '../../tests/e2e/audio.mjs';
+import { captureWindow } from './capture.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
 const out = process.argv[2] ?? '/tmp/parlex-screens';
@@ -18,19 +18,7 @@ mkdirSync(out, { recursive: true });
 const sizes = () => desktop.parlexWindows().map((id) => ({ id, ...desktop.geometry(id) }));
 const shown = (width) => waitFor(() => sizes().find((w) => w.width === width), { what: `window ${width} wide`, timeout: 8000 });
 
-function capture(window, name) {
-  const margin = 24;
-  const file = join(out, `${name}.png`);
-  execFileSync('/usr/bin/python3', ['-c', `
-import gi, sys
-gi.require_version('Gdk', '3.0')
-from gi.repository import Gdk
-root = Gdk.get_default_root_window()
-x, y, w, h = (int(v) for v in sys.argv[1:5])
-Gdk.pixbuf_get_from_window(root, x, y, w, h).savev(sys.argv[5], 'png', [], [])
-`, String(Math.max(0, window.x - margin)), String(Math.max(0, window.y - margin)), String(window.width + 2 * margin), String(window.height + 2 * margin), file]);
-  console.log(file);
-}
+const capture = (window, name) => captureWindow(window, join(out, `${name}.png`));
 
 const backend = await startFakeBackend({ port: testBackendPort });
 const app = await Parlex.start({ executable: testBackendBinary, env: microphone(speechLikeWav()) });
