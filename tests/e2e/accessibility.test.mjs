@@ -21,8 +21,23 @@ const collapsed = () => waitFor(() => desktop.visibleSizes().join() === '168x18'
 const microphone = (wav) => ({ QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${wav}` });
 const NAVIGATION = ['Home', 'Permissions', 'Providers', 'Shortcuts', 'Commands', 'Dictionary', 'Privacy', 'About'];
 
-/** The serious and critical faults axe-core finds in the page, one line each. */
+/** True once nothing that holds text is fading in or out: axe reads a half-faded surface's colours as
+ * washed out. Looping animations and the level meter's text-less shapes never settle and do not count. */
+const settled = () => {
+  const holdsText = (element) => Boolean(element?.textContent?.trim());
+  const fading = document
+    .getAnimations()
+    .some((a) => a.playState === 'running' && a.effect?.getTiming().iterations !== Infinity && holdsText(a.effect?.target));
+  const halfShown = [...document.querySelectorAll('[style*="opacity"]')].some((element) => {
+    const opacity = Number(getComputedStyle(element).opacity);
+    return opacity > 0 && opacity < 1 && holdsText(element);
+  });
+  return !fading && !halfShown;
+};
+
+/** The serious and critical faults axe-core finds in the page once it is still, one line each. */
 async function seriousFaults(page) {
+  await waitFor(() => page.evaluate(settled), { what: 'the fades finished' });
   await page.evaluate(axeSource);
   const violations = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] })).violations);
   return violations
