@@ -18,7 +18,8 @@ file(GLOB PARLEX_CORE_SOURCES CONFIGURE_DEPENDS
 add_library(parlex_core STATIC ${PARLEX_CORE_SOURCES} native/host/app_config.cpp native/host/command_line.cpp
   native/host/application.cpp native/host/os_commands.cpp native/host/desktop_commands.cpp
   native/host/desktop_shortcut_commands.cpp
-  native/host/local_backend_commands.cpp
+  native/host/local_backend_commands.cpp native/host/pending_rules.cpp native/host/pending_store.cpp
+  native/host/pending_commands.cpp
   native/host/remote_control.cpp)
 target_include_directories(parlex_core PUBLIC native ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(parlex_core PUBLIC

@@ -1,6 +1,7 @@
 #include "host/application.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QSslCertificate>
 #include <QStandardPaths>
@@ -15,6 +16,7 @@
 #include "host/desktop_shortcut_commands.h"
 #include "host/local_backend_commands.h"
 #include "host/os_commands.h"
+#include "host/pending_commands.h"
 #include "host/remote_control.h"
 #include "shell/app_scheme.h"
 #include "shell/global_shortcuts.h"
@@ -42,6 +44,9 @@ Application::Application(bool background, RemoteControl& remote, os::DesktopPlat
     registerDesktopShortcutCommands(commands_, platform_.desktopShortcuts());
     registerLocalBackendCommands(commands_, platform_, backendUrl(),
                                  QCoreApplication::applicationDirPath() + QStringLiteral("/parlex-backend"));
+    registerPendingCommands(commands_, std::make_shared<PendingStore>(pendingRecordingsFolder(), [] {
+                                return QDateTime::currentMSecsSinceEpoch();
+                            }));
     shapes_.registerCommands(commands_);
     registerPageCommands();
 

@@ -32,8 +32,10 @@ SurfaceShape surfaceShape(const QString& surface) {
 }
 
 QByteArray dictationStateJson(const QJsonObject& state) {
+    const QJsonValue retry = state.value("retry");
     return "{\"active\":" + bridge::jsonText(state.value("active")) + ",\"level\":" + bridge::jsonText(state.value("level")) +
-           ",\"stage\":" + bridge::jsonText(state.value("stage")) + ",\"error\":" + bridge::jsonText(state.value("error")) + "}";
+           ",\"stage\":" + bridge::jsonText(state.value("stage")) + ",\"error\":" + bridge::jsonText(state.value("error")) +
+           (retry.isBool() ? ",\"retry\":" + bridge::jsonText(retry) : QByteArray()) + "}";
 }
 
 void WindowShapes::hideMain() {

@@ -76,7 +76,8 @@ private:
     MainShape mainShape_ = MainShape::Hidden;
 };
 
-// The dictation state as JSON text with its members in order: active, level, stage, error.
+// The dictation state as JSON text with its members in order: active, level, stage, error, and
+// retry when the page says whether the failure shown kept its recording.
 QByteArray dictationStateJson(const QJsonObject& state);
 
 }  // namespace parlex::windows

@@ -4,12 +4,12 @@
 // Run inside the test session:
 //   scripts/test-session run --size 2880x1680 -- node scripts/screens/commands.mjs OUT_DIR
 //   QT_SCALE_FACTOR=1.5 scripts/test-session run --size 2880x1680 -- node scripts/screens/commands.mjs OUT_DIR
-import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from '../../tests/e2e/harness.mjs';
 import { desktop } from '../../tests/e2e/driver.mjs';
 import { gtkField } from '../../tests/e2e/desktop.mjs';
+import { captureWindow } from './capture.mjs';
 
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
 const out = process.argv[2] ?? '/tmp/parlex-screens';
@@ -25,19 +25,7 @@ const shown = (width) => {
 };
 
 /** The screen area of the window, with a margin of the desktop around it. */
-function capture(window, name) {
-  const margin = 24;
-  const file = join(out, `${name}-scale${scale}.png`);
-  execFileSync('/usr/bin/python3', ['-c', `
-import gi, sys
-gi.require_version('Gdk', '3.0')
-from gi.repository import Gdk
-root = Gdk.get_default_root_window()
-x, y, w, h = (int(v) for v in sys.argv[1:5])
-Gdk.pixbuf_get_from_window(root, x, y, w, h).savev(sys.argv[5], 'png', [], [])
-`, String(Math.max(0, window.x - margin)), String(Math.max(0, window.y - margin)), String(window.width + 2 * margin), String(window.height + 2 * margin), file]);
-  console.log(file);
-}
+const capture = (window, name) => captureWindow(window, join(out, `${name}-scale${scale}.png`));
 
 const backend = await startFakeBackend({ port: testBackendPort });
 const app = await Parlex.start({ executable: testBackendBinary });

@@ -145,10 +145,12 @@ describe('with the fake backend and a voice at the microphone', () => {
     await restoreWith(app, { providers: { polishDictation: true }, dictionary: [] });
   });
 
-  for (const [name, answer, holdMs, message] of [
-    ['a backend error', { path: 'ai:transcribe', error: 'Model unavailable' }, 1500, 'Model unavailable'],
-    ['an empty transcript', { path: 'ai:transcribe', result: { text: '  ' } }, 1500, 'Transcription completed but returned no text.'],
-    ['a tap of the shortcut', null, 0, 'No audio was captured. Check the microphone and try speaking a little longer.'],
+  // A failed transcription keeps its recording, and its notification says so.
+  const KEPT = 'Your recording is kept: choose Try again once the service is back.';
+  for (const [name, answer, holdMs, message, kept] of [
+    ['a backend error', { path: 'ai:transcribe', error: 'Model unavailable' }, 1500, 'Model unavailable', true],
+    ['an empty transcript', { path: 'ai:transcribe', result: { text: '  ' } }, 1500, 'Transcription completed but returned no text.', false],
+    ['a tap of the shortcut', null, 0, 'No audio was captured. Check the microphone and try speaking a little longer.', false],
   ]) {
     test(`${name}: the HUD and a "Dictation failed" notification show the message until dismissed`, async () => {
       if (answer) backend.script([answer]);
@@ -158,7 +160,7 @@ describe('with the fake backend and a voice at the microphone', () => {
       try {
         await waitFor(async () => lastBarState(await states())?.error === message, { what: `HUD error "${message}"`, timeout: 15000 });
         await waitFor(() => notifications(app).length > before, { what: 'notification' });
-        assert.deepEqual(notifications(app).slice(before).map((n) => [n.summary, n.body]), [['Dictation failed', message]]);
+        assert.deepEqual(notifications(app).slice(before).map((n) => [n.summary, n.body]), [['Dictation failed', kept ? `${message} ${KEPT}` : message]]);
         assert.ok(desktop.visibleSizes().includes('440x64'));
         assert.equal(field.state().text, '');
         await app.call('emit_to', { target: 'main', event: 'dictation-dismiss' }, app.bar);
@@ -188,7 +190,7 @@ describe('with the fake backend and a voice at the microphone', () => {
       try {
         await waitFor(async () => lastBarState(await states())?.error === message, { what: `HUD error "${message}"`, timeout: 15000 });
         await waitFor(() => notifications(app).length > before, { what: 'notification' });
-        assert.deepEqual(notifications(app).slice(before).map((n) => [n.summary, n.body]), [['Dictation failed', message]]);
+        assert.deepEqual(notifications(app).slice(before).map((n) => [n.summary, n.body]), [['Dictation failed', `${message} ${KEPT}`]]);
       } finally {
         field.stop();
         if (answer === 'refused') backend = await startFakeBackend({ port: testBackendPort });
@@ -214,7 +216,7 @@ test('built for the local backend with none running: the unreachable message, Op
     await waitFor(async () => lastBarState(await states())?.error === message, { what: 'unreachable backend message', timeout: 15000 });
     field.stop();
     const buttons = await app.bar.evaluate(() => [...document.querySelectorAll('button')].map((b) => b.textContent));
-    assert.deepEqual(buttons, ['Open Providers', 'Dismiss']);
+    assert.deepEqual(buttons, ['Open Providers', 'Try again', 'Dismiss']);
     assert.deepEqual(backend.requests(), []);
   } finally {
     await app.stop();

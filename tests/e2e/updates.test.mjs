@@ -125,7 +125,8 @@ async function showAbout(app) {
 const checkButton = (app) =>
   app.main.evaluate(() => {
     const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Check for updates');
-    return button ? { disabled: button.disabled } : null;
+    // A check in progress marks the button for assistive technology and keeps it focusable.
+    return button ? { disabled: button.disabled || button.getAttribute('aria-disabled') === 'true' } : null;
   });
 const statusText = (app) => app.main.evaluate(() => document.querySelector('[role=status]')?.textContent ?? null);
 

@@ -9,11 +9,6 @@
 namespace parlex::os {
 
 void prepareToolkitForSession() {
-    // The GUI thread's event loop leaves GLib's default main context alone. The accessibility
-    // library attaches each direct connection it opens to an application to that context before the
-    // text services move it to their own thread's context; a GUI thread dispatching it meanwhile
-    // would run on a connection whose dispatch data the move frees, and the process would crash.
-    qputenv("QT_NO_GLIB", "1");
     if (currentLinuxSession() == LinuxSession::X11) return;
     // Parlex's windows are X11 clients of the session's Xwayland: as Wayland clients they would take
     // the focus from the user's application whenever they show, and could neither read nor write the

@@ -42,6 +42,10 @@ const std::vector<RequiredArgsCase> kRequiredArgs = {
     {"unregister_shortcut", R"({"accelerator":"Ctrl+K"})", {"accelerator"}},
     {"is_shortcut_registered", R"({"accelerator":"Ctrl+K"})", {"accelerator"}},
     {"set_local_backend_at_login", R"({"enabled":true})", {"enabled"}},
+    {"keep_pending_recording", R"({"audio":"UklGRg==","appIdentifier":"","language":"auto","durationMs":1})",
+     {"audio", "appIdentifier", "language", "durationMs"}},
+    {"read_pending_recording", R"({"id":"1-0a0b0c0d"})", {"id"}},
+    {"discard_pending_recording", R"({"id":"1-0a0b0c0d"})", {"id"}},
 };
 
 }  // namespace
@@ -162,4 +166,7 @@ TEST(DictationState, KeepsMemberOrderAndNulls) {
     const QJsonObject state = object(R"({"error":null,"stage":"polishing","level":0.25,"active":true})");
     EXPECT_EQ(parlex::windows::dictationStateJson(state),
               QByteArray(R"({"active":true,"level":0.25,"stage":"polishing","error":null})"));
+    const QJsonObject failed = object(R"({"retry":true,"error":"Offline","stage":null,"level":0,"active":true})");
+    EXPECT_EQ(parlex::windows::dictationStateJson(failed),
+              QByteArray(R"({"active":true,"level":0,"stage":null,"error":"Offline","retry":true})"));
 }

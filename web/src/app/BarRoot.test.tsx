@@ -49,6 +49,7 @@ test('the HUD stays with its error until a state with both active and error clea
 test.each([
   ['Stop & insert', { active: true, level: 0.5, stage: null, error: null }, 'dictation-stop'],
   ['Dismiss', { active: true, level: 0, stage: null, error: 'Too short' }, 'dictation-dismiss'],
+  ['Try again', { active: true, level: 0, stage: null, error: 'Could not reach the service.', retry: true }, 'dictation-retry'],
   [
     'Open Providers',
     { active: false, level: 0, stage: null, error: 'Could not reach the AI backend. Check the connection and try again.' },

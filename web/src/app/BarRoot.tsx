@@ -7,7 +7,7 @@ import type { DictationHudState, PageEvent } from '../native/hostApi';
 import { createListenerGroup } from './listenerGroup';
 import { PresenceBar } from './PresenceBar';
 
-const NO_DICTATION: DictationHudState = { active: false, level: 0, stage: null, error: null };
+const NO_DICTATION: DictationHudState = { active: false, level: 0, stage: null, error: null, retry: null };
 
 function requestFromMain(event: PageEvent): void {
   emitTo('main', event).catch((error) => console.warn(`Sending ${event} failed:`, error));
@@ -31,8 +31,10 @@ export function BarRoot() {
       level={state.level}
       stage={state.stage ?? null}
       error={error}
+      retry={state.retry === true}
       onStop={() => requestFromMain('dictation-stop')}
       onDismiss={() => requestFromMain('dictation-dismiss')}
+      onRetry={() => requestFromMain('dictation-retry')}
       onOpenProviders={() => requestFromMain('dictation-open-providers')}
     />
   );

@@ -1,6 +1,7 @@
 // The main page's standing duties, registered once when it starts, in this order.
 import { cancelRunsWhenCleared } from '../commands/commandRun';
 import { preloadCaptureModule } from '../dictation/captureModule';
+import { followHistorySwitch } from '../history/pendingRecordings';
 import { registerShortcuts } from '../shortcuts/registration';
 import { scheduleBackgroundCheck } from '../updates/backgroundCheck';
 import { createListenerGroup } from './listenerGroup';
@@ -13,6 +14,7 @@ export function startMainDuties(): () => void {
   const stopShortcuts = registerShortcuts();
   const stopCancellingRuns = cancelRunsWhenCleared();
   const stopTrayLabels = keepTrayLabelsCurrent();
+  const stopFollowingHistory = followHistorySwitch();
   const cancelUpdateCheck = scheduleBackgroundCheck();
   const listeners = createListenerGroup();
   preloadCaptureModule();
@@ -23,6 +25,7 @@ export function startMainDuties(): () => void {
     cancelUpdateCheck();
     stopCancellingRuns();
     stopTrayLabels();
+    stopFollowingHistory();
     void stopShortcuts();
   };
 }

@@ -1,6 +1,6 @@
 // What the main page does with the events the native host and the bar window send it.
 import { showProvidersPage } from '../dashboard/showProviders';
-import { dismissDictationError, stopDictation } from '../dictation/controller';
+import { dismissDictationError, retryShownFailure, stopDictation } from '../dictation/controller';
 import { showWindow, startFocusLossGrace } from '../native/windows';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { onMainWindowFocusLost } from './focusLoss';
@@ -29,6 +29,9 @@ export function listenToMainWindowEvents(listeners: ListenerGroup): void {
   });
   listeners.add('dictation-dismiss', () => {
     void dismissDictationError();
+  });
+  listeners.add('dictation-retry', () => {
+    void retryShownFailure();
   });
   listeners.add('dictation-open-providers', () => {
     void dismissDictationError().then(showProvidersPage);

@@ -36,7 +36,7 @@ function ShortcutKeys({ accelerator }: { accelerator?: string }) {
 }
 
 const ITEM =
-  'flex cursor-pointer items-center gap-3 rounded-md px-3 py-2 text-sm outline-none data-[selected=true]:bg-accent data-[selected=true]:text-accent-foreground';
+  'group flex cursor-pointer items-center gap-3 rounded-md px-3 py-2 text-sm outline-none data-[selected=true]:bg-accent data-[selected=true]:text-accent-foreground';
 
 function CommandItem({ command, name, description }: { command: CommandRecord; name: string; description?: string }) {
   const accelerator = useSettingsStore((s) => commandShortcut(command, s.hotkeys));
@@ -51,7 +51,10 @@ function CommandItem({ command, name, description }: { command: CommandRecord; n
       </span>
       <span className="flex min-w-0 flex-col">
         <span className="truncate font-medium">{name}</span>
-        {description && <span className="truncate text-xs text-muted-foreground">{description}</span>}
+        {description && (
+          // On the highlighted row's lighter background the muted grey is too faint to read.
+          <span className="truncate text-xs text-muted-foreground group-data-[selected=true]:text-accent-foreground/80">{description}</span>
+        )}
       </span>
       <ShortcutKeys accelerator={accelerator} />
     </Command.Item>

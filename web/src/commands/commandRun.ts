@@ -6,7 +6,7 @@ import { requestCompletion } from '../dictation/aiBackend';
 import { languagePromptName } from '../dictation/transcriptLanguages';
 import { t } from '../locales/i18n';
 import { call } from '../native/host';
-import { activateApp, settleAfterActivation } from '../native/insertion';
+import { activateApp, insertText, replaceSelectedText, settleAfterActivation } from '../native/insertion';
 import { hideWindow, showCommandHud, showWindow } from '../native/windows';
 import { effectiveDefaultTone } from '../store/defaultTone';
 import type { PendingSelection } from '../store/types';
@@ -231,8 +231,8 @@ async function deliver(text: string, mode: 'replace' | 'insert'): Promise<void> 
       await keepResultAfterFailure(t(fallbackKey));
       return;
     }
-    if (mode === 'replace') await call('replace_selected_text', { text, strategy: 'auto' });
-    else await call('insert_text', { text, strategy: 'auto', afterSelection: true });
+    if (mode === 'replace') await replaceSelectedText(text);
+    else await insertText(text, { afterSelection: true });
     await endAfterDelivery();
   } catch (failure) {
     console.warn(`${mode === 'replace' ? 'applyReplace' : 'applyInsert'} failed:`, failure);

@@ -3,7 +3,7 @@
 // login, open its settings file's folder. The status is read when the panel shows and whenever the
 // window gets the focus back (the settings file may have been edited meanwhile).
 import { CircleCheck, KeyRound, LoaderCircle, PowerOff, TriangleAlert } from 'lucide-react';
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useRef, useState } from 'react';
 import { readAiStatus, type ConnectionCheck } from '../dictation/aiBackend';
 import { useTranslation } from '../locales/i18n';
 import {
@@ -15,6 +15,7 @@ import {
 } from '../native/localBackend';
 import { Button } from '../ui/Button';
 import { cn } from '../ui/cn';
+import { useRereadOnFocus } from '../ui/useRereadOnFocus';
 import { checkMessage, stateFromFailure, stateFromStatus, type AiServiceState } from './aiService';
 import { ToggleRow } from './pageElements';
 
@@ -109,17 +110,8 @@ export function AiServiceStatus({
       }),
     [run, show],
   );
+  useRereadOnFocus(reread, mounted);
 
-  useEffect(() => {
-    mounted.current = true;
-    void reread();
-    const onFocus = () => void reread();
-    window.addEventListener('focus', onFocus);
-    return () => {
-      mounted.current = false;
-      window.removeEventListener('focus', onFocus);
-    };
-  }, [reread]);
 
   /** Asks the host for a change to the local backend, then waits for the backend to answer when it was started. */
   const changeService = (kind: 'starting' | 'switching', change: () => Promise<LocalBackend>, started: boolean, failedKey: string) =>

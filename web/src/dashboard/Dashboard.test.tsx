@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { MotionGlobalConfig } from 'motion/react';
 import { invoke, resetFakeHost } from '../app/fakeHost';
 import { readHistory } from '../history/historyStore';
+import { usePendingRecordings } from '../history/pendingRecordings';
 import { useHistoryStore } from '../history/useHistoryStore';
 import { setCurrentLanguage } from '../locales/i18n';
 import { DEFAULT_HOTKEYS } from '../shortcuts/defaultBindings';
@@ -114,6 +115,33 @@ describe('Home', () => {
 
     fireEvent.click(screen.getByRole('button', { name: 'Clear history' }));
     expect(screen.getByText('Your last 20 dictations will appear here, so nothing you say is lost.')).toBeTruthy();
+  });
+
+  test('recordings not sent yet come first, with their length, time and application; Discard deletes one', async () => {
+    const keptAt = Date.now() - 5 * 60_000;
+    usePendingRecordings.setState({
+      entries: [
+        { id: '1700000000002-0000000b', appIdentifier: '/usr/bin/gedit', language: 'auto', durationMs: 42_400, keptAt, onDisk: true },
+        { id: '1700000000001-0000000a', appIdentifier: '', language: 'fr', durationMs: 125_000, keptAt, onDisk: true },
+      ],
+    });
+    useHistoryStore.getState().addEntry('typed before', '/usr/bin/gedit');
+    showTab('home');
+    const headings = screen.getAllByRole('heading', { level: 2 }).map((heading) => heading.textContent);
+    expect(headings.indexOf('Not sent yet')).toBeLessThan(headings.indexOf('Recent dictations'));
+    const rows = within(screen.getByRole('region', { name: 'Not sent yet' })).getAllByRole('listitem');
+    expect(rows.map((row) => row.querySelector('p')!.textContent)).toEqual(['Recording of 0:42', 'Recording of 2:05']);
+    expect(rows[0].textContent).toContain('gedit');
+    expect(rows[1].textContent).toContain('Unknown app');
+    expect(within(rows[0]).getByRole('button', { name: 'Try again' })).toBeTruthy();
+
+    fireEvent.click(within(rows[1]).getByRole('button', { name: 'Discard' }));
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith('discard_pending_recording', { id: '1700000000001-0000000a' }));
+    expect(within(screen.getByRole('region', { name: 'Not sent yet' })).getAllByRole('listitem')).toHaveLength(1);
+
+    act(() => useHistoryStore.getState().setEnabled(false));
+    expect(screen.queryByRole('region', { name: 'Not sent yet' })).toBeNull();
+    usePendingRecordings.setState({ entries: [] });
   });
 
   test('stored entries whose time is infinite or past the last date are left out and Home shows the rest', () => {

@@ -12,7 +12,7 @@ const COPIED_SHOWN_MS = 1500;
 
 type CopyState = 'idle' | 'copied' | 'failed';
 
-function formatTime(at: number, language: string): string {
+export function formatTime(at: number, language: string): string {
   const when = new Date(at);
   const sameDay = when.toDateString() === new Date().toDateString();
   return new Intl.DateTimeFormat(language, sameDay ? { timeStyle: 'short' } : { dateStyle: 'medium', timeStyle: 'short' }).format(when);

@@ -60,6 +60,22 @@ describe('DictationHud', () => {
   });
 
   test.each([
+    ['kept its recording', true, ['Try again', 'Dismiss']],
+    ['kept nothing', false, ['Dismiss']],
+  ])('a failure that %s offers %j', (_name, retry, buttons) => {
+    const onRetry = vi.fn();
+    hud({ error: 'The AI service answered HTTP 500.', retry, onRetry });
+    expect(screen.getAllByRole('button').map((button) => button.textContent)).toEqual(buttons);
+    if (retry) fireEvent.click(screen.getByRole('button', { name: 'Try again' }));
+    expect(onRetry).toHaveBeenCalledTimes(retry ? 1 : 0);
+  });
+
+  test('"Try again" is never offered while listening or working', () => {
+    hud({ stage: 'transcribing', retry: true });
+    expect(screen.queryByRole('button', { name: 'Try again' })).toBeNull();
+  });
+
+  test.each([
     ['an unreachable backend', 'Could not reach the AI backend. Check the connection and try again.', true],
     ['a backend with no AI service', 'No AI service is configured. Add one on the Providers page.', true],
     [

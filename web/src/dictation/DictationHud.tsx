@@ -8,7 +8,7 @@ import { useTranslation } from '../locales/i18n';
 import type { DictationStage } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { showProvidersPage } from '../dashboard/showProviders';
-import { dismissDictationError, toggleDictation } from './controller';
+import { dismissDictationError, retryShownFailure, toggleDictation } from './controller';
 import { pointsAtProviders } from './setupHelp';
 import { haloOpacity, haloScale, levelBarHeight, themeColor } from './hudLook';
 
@@ -16,10 +16,13 @@ export interface DictationHudProps {
   level?: number;
   /** A null that is passed counts as a value; only a missing one falls back to the store. */
   error?: string | null;
+  /** Whether the failure shown kept its recording, which "Try again" sends again. */
+  retry?: boolean;
   stage?: DictationStage;
   compact?: boolean;
   onStop?: () => void;
   onDismiss?: () => void;
+  onRetry?: () => void;
   /** For a failure the Providers page helps with: leaves the failure for that page. */
   onOpenProviders?: () => void;
 }
@@ -138,12 +141,15 @@ export function DictationHud(props: DictationHudProps) {
   const storedLevel = useSettingsStore((state) => state.dictationLevel);
   const storedError = useSettingsStore((state) => state.dictationError);
   const storedStage = useSettingsStore((state) => state.dictationStage);
+  const storedRetry = useSettingsStore((state) => state.dictationRetryId !== null);
 
   const level = props.level ?? storedLevel;
   const error = props.error !== undefined ? props.error : storedError;
   const stage = props.stage !== undefined ? props.stage : storedStage;
   const onStop = props.onStop ?? (() => void toggleDictation());
   const onDismiss = props.onDismiss ?? (() => void dismissDictationError());
+  const retry = error !== null && (props.retry ?? storedRetry);
+  const onRetry = props.onRetry ?? (() => void retryShownFailure());
   const onOpenProviders = props.onOpenProviders ?? (() => void dismissDictationError().then(showProvidersPage));
   const busy = stage !== null;
   const stageLabel = stage === 'polishing' ? t('dictation.polishing') : t('dictation.transcribing');
@@ -195,6 +201,7 @@ export function DictationHud(props: DictationHudProps) {
         {error !== null && pointsAtProviders(error) && (
           <PillButton label={t('common.openProviders')} onClick={onOpenProviders} />
         )}
+        {retry && <PillButton label={t('dictation.tryAgain')} onClick={onRetry} />}
         {error !== null ? (
           <PillButton label={t('dictation.dismiss')} onClick={onDismiss} />
         ) : busy ? null : (

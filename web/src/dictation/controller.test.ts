@@ -20,7 +20,7 @@ const fake = vi.hoisted(() => {
     recorders: [] as { targetAppIdentifier: string; onLevel: (level: number) => void }[],
     startResult: () => Promise.resolve() as Promise<void>,
     stopResult: () => undefined as unknown,
-    invoke: vi.fn(async (name: string) => {
+    invoke: vi.fn(async (name: string): Promise<unknown> => {
       log.push(name);
       return name === 'get_active_context' ? { appIdentifier: '/usr/bin/gedit', appName: 'gedit', windowTitle: '' } : null;
     }),
@@ -28,6 +28,7 @@ const fake = vi.hoisted(() => {
     hideDictationHud: vi.fn(async () => void log.push('hideDictationHud')),
     publishDictationState: vi.fn(async () => void log.push('publish')),
     insertIntoTarget: vi.fn(async (_text: string, _target: string) => void log.push('insert')),
+    insertText: vi.fn(async (_text: string) => void log.push('insertText')),
     transcribeAudio: vi.fn(async (_wav: Uint8Array, _options: object) => 'um hello world '),
     polishTranscript: vi.fn(async (text: string, ..._rest: unknown[]) => `${text}, polished`),
     notify: vi.fn(async (_title: string, _body: string) => void log.push('notify')),
@@ -42,7 +43,7 @@ vi.mock('../native/windows', () => ({
   hideDictationHud: fake.hideDictationHud,
   publishDictationState: fake.publishDictationState,
 }));
-vi.mock('../native/insertion', () => ({ insertIntoTarget: fake.insertIntoTarget }));
+vi.mock('../native/insertion', () => ({ insertIntoTarget: fake.insertIntoTarget, insertText: fake.insertText }));
 vi.mock('./aiBackend', () => ({ transcribeAudio: fake.transcribeAudio }));
 vi.mock('./transcriptPolish', () => ({ polishTranscript: fake.polishTranscript }));
 vi.mock('../updates/notify', () => ({ notify: fake.notify }));
@@ -192,13 +193,14 @@ test('a dictation language of "auto" sends no language', async () => {
 });
 
 const noAudio = 'No audio was captured. Check the microphone and try speaking a little longer.';
+const keptNote = 'Your recording is kept: choose Try again once the service is back.';
 const unsetAddress = 'VITE_CONVEX_URL is not set. Point it at your Convex deployment so AI calls can run server-side.';
 
 test.each([
   ['the microphone is refused', () => (fake.startResult = () => Promise.reject(new DictationError('Microphone access was denied. Grant microphone permission in Settings.'))), 'Microphone access was denied. Grant microphone permission in Settings.'],
   ['the recording is too short', () => (fake.stopResult = () => new DictationError(noAudio)), noAudio],
-  ['no deployment is configured', () => fake.transcribeAudio.mockRejectedValueOnce(new Error(unsetAddress)), unsetAddress],
-  ['transcription fails with a non-error', () => fake.transcribeAudio.mockRejectedValueOnce('503'), 'Transcription failed. Please try again.'],
+  ['no deployment is configured', () => fake.transcribeAudio.mockRejectedValueOnce(new Error(unsetAddress)), unsetAddress, true],
+  ['transcription fails with a non-error', () => fake.transcribeAudio.mockRejectedValueOnce('503'), 'Transcription failed. Please try again.', true],
   ['the transcript is empty after clean-up', () => fake.transcribeAudio.mockResolvedValueOnce('  um  '), 'Transcription completed but returned no text.'],
   [
     'the transcript is empty after clean-up with polish on',
@@ -209,14 +211,15 @@ test.each([
     'Transcription completed but returned no text.',
   ],
   ['the insertion fails', () => fake.insertIntoTarget.mockRejectedValueOnce(new Error('no focused control')), 'Dictation failed.'],
-])('when %s the HUD and a notification show the message', async (_name, arrange, message) => {
+])('when %s the HUD and a notification show the message', async (_name, arrange, message, kept = false) => {
   arrange();
   const published = publishedStages();
 
   await dictate();
 
   expect(store.getState()).toMatchObject({ surface: 'dictation', dictationError: message, dictationStage: null });
-  expect(fake.notify).toHaveBeenCalledWith('Dictation failed', message);
+  expect(store.getState().dictationRetryId !== null).toBe(kept);
+  expect(fake.notify).toHaveBeenCalledWith('Dictation failed', kept ? `${message} ${keptNote}` : message);
   expect(fake.log.slice(-4)).toEqual(['showDictationHud', 'publish', 'notify', 'collect']);
   expect(published[published.length - 1]).toBeNull();
   if (fake.log.includes('capture:stop')) expect(fake.log.indexOf('capture:stop')).toBeLessThan(fake.log.indexOf('notify'));
@@ -331,4 +334,90 @@ test('Escape on a shown failure dismisses it and lets Escape go', async () => {
   fake.escape.onEscape!();
   await vi.waitFor(() => expect(store.getState()).toMatchObject({ dictationError: null, surface: 'idle' }));
   expect(fake.escape.onEscape).toBeNull();
+});
+
+describe('a recording whose transcription failed', () => {
+  const pending = async () => (await import('../history/pendingRecordings')).usePendingRecordings;
+  const history = async () => (await import('../history/useHistoryStore')).useHistoryStore;
+  const keptOnDisk = { id: '1700000000000-0a1b2c3d', appIdentifier: '/usr/bin/mousepad', language: 'fr', durationMs: 1000, keptAt: 1 };
+
+  beforeEach(() => {
+    settings({ language: 'fr' });
+    fake.invoke.mockImplementation(async (name: string): Promise<unknown> => {
+      fake.log.push(name);
+      if (name === 'get_active_context') return { appIdentifier: '/usr/bin/mousepad', appName: 'mousepad', windowTitle: '' };
+      if (name === 'keep_pending_recording') return keptOnDisk;
+      if (name === 'list_pending_recordings') return [keptOnDisk];
+      return null;
+    });
+    fake.transcribeAudio.mockRejectedValueOnce(new Error('The AI backend could not be reached.'));
+  });
+
+  test('is kept on disk with its target and language before the failure is reported, and sent again into the application in front', async () => {
+    await dictate();
+    expect(fake.log.indexOf('keep_pending_recording')).toBeLessThan(fake.log.indexOf('notify'));
+    const keep = (fake.invoke.mock.calls as unknown[][]).find(([name]) => name === 'keep_pending_recording')![1] as Record<string, unknown>;
+    expect(keep).toMatchObject({ appIdentifier: '/usr/bin/mousepad', language: 'fr', durationMs: 1000 });
+    expect(atob(keep.audio as string).slice(0, 4)).toBe('RIFF');
+    expect(store.getState().dictationRetryId).toBe(keptOnDisk.id);
+    const sentWav = fake.transcribeAudio.mock.calls[0][0];
+
+    fake.log.length = 0;
+    await controller.retryShownFailure();
+
+    expect(fake.transcribeAudio).toHaveBeenLastCalledWith(sentWav, { mimeType: 'audio/wav', language: 'fr' });
+    expect(fake.insertText).toHaveBeenCalledWith('hello world');
+    expect(fake.log).toContain('discard_pending_recording');
+    expect(fake.log.indexOf('get_active_context')).toBeLessThan(fake.log.indexOf('insertText'));
+    expect((await pending()).getState().entries).toEqual([]);
+    expect((await history()).getState().entries[0]).toMatchObject({ text: 'hello world', appIdentifier: '/usr/bin/mousepad' });
+    expect(store.getState()).toMatchObject({ surface: 'idle', dictationError: null, dictationRetryId: null });
+  });
+
+  test('sent again from the dashboard in front, its text is copied with a notification and the dashboard stays', async () => {
+    await dictate();
+    vi.spyOn(document, 'hasFocus').mockReturnValue(true);
+    fake.notify.mockClear();
+    fake.showDictationHud.mockClear();
+    await controller.retryPendingRecording(keptOnDisk.id);
+    expect(fake.insertText).not.toHaveBeenCalled();
+    expect(fake.invoke).toHaveBeenCalledWith('write_clipboard', { text: 'hello world' });
+    expect(fake.notify).toHaveBeenCalledWith('Copied', expect.stringContaining('clipboard'));
+    expect(fake.showDictationHud).not.toHaveBeenCalled();
+    expect(fake.hideDictationHud).not.toHaveBeenCalled();
+  });
+
+  test('failing again, it stays kept and the HUD offers to try again', async () => {
+    await dictate();
+    fake.transcribeAudio.mockRejectedValueOnce(new Error('Still down.'));
+    await controller.retryShownFailure();
+    expect(store.getState()).toMatchObject({ dictationError: 'Still down.', dictationRetryId: keptOnDisk.id });
+    expect(fake.log).not.toContain('discard_pending_recording');
+    expect((await pending()).getState().entries.map((entry) => entry.id)).toEqual([keptOnDisk.id]);
+  });
+
+  test('is not kept while the dictation history is off, nor after a dictation abandoned with Escape', async () => {
+    (await history()).getState().setEnabled(false);
+    await dictate();
+    expect(store.getState().dictationRetryId).toBeNull();
+
+    (await history()).getState().setEnabled(true);
+    const transcript = fake.deferred<string>();
+    fake.transcribeAudio.mockReturnValueOnce(transcript.promise);
+    controller.startDictation();
+    const stopping = controller.stopDictation();
+    await vi.waitFor(() => expect(fake.transcribeAudio).toHaveBeenCalledTimes(2));
+    await controller.dismissDictation();
+    transcript.reject(new Error('late failure'));
+    await stopping;
+    expect(fake.log).not.toContain('keep_pending_recording');
+  });
+});
+
+test.each([
+  [false, '/usr/bin/gedit', 'insert'],
+  [false, '', 'copy'],
+  [true, '/usr/bin/gedit', 'copy'],
+] as const)('with Parlex in front %s and %j active, a text sent again is to %s', (parlexInFront, app, destination) => {
+  expect(controller.retryDestination(parlexInFront, app)).toBe(destination);
 });

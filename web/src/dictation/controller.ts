@@ -2,11 +2,13 @@
 // had the focus, and reports every failure in the HUD and as a desktop notification.
 
 import { findBuiltinCommand } from '../commands/builtinCommands';
+import { usePendingRecordings } from '../history/pendingRecordings';
 import { useHistoryStore } from '../history/useHistoryStore';
 import type { CommandRecord } from '../commands/types';
 import { t } from '../locales/i18n';
 import { call } from '../native/host';
-import { insertIntoTarget } from '../native/insertion';
+import { writeClipboard } from '../native/clipboard';
+import { insertIntoTarget, insertText } from '../native/insertion';
 import { hideDictationHud, publishDictationState, showDictationHud } from '../native/windows';
 import { effectiveDefaultTone } from '../store/defaultTone';
 import type { DictationStage } from '../store/types';
@@ -34,6 +36,7 @@ let finishingRecorder: DictationRecorder | null = null;
 const abandoned = new WeakSet<DictationRecorder>();
 
 const store = () => useSettingsStore.getState();
+const pending = () => usePendingRecordings.getState();
 
 function isIdle(): boolean {
   return activeRecorder === null && pendingStart === null && pendingFinish === null;
@@ -93,8 +96,9 @@ async function activeAppIdentifier(): Promise<string> {
  * set-up take the longest, and they go on while the host is asked for the rest.
  */
 async function openDictation(recorder: DictationRecorder): Promise<void> {
-  const { setDictationError, setDictationLevel, setDictationStage, setSurface } = store();
+  const { setDictationError, setDictationLevel, setDictationStage, setDictationRetryId, setSurface } = store();
   setDictationError(null);
+  setDictationRetryId(null);
   setDictationLevel(0);
   setDictationStage(null);
   setSurface('dictation');
@@ -111,16 +115,25 @@ function polishCommandFrom(commands: readonly CommandRecord[]): CommandRecord {
   return commands.find((command) => command.id === POLISH_COMMAND_ID) ?? findBuiltinCommand(POLISH_COMMAND_ID)!;
 }
 
-/** Transcribes, cleans and, when the settings ask for it, polishes; the stage is back to null afterwards. */
-async function transcribe(recording: Recording): Promise<string> {
+/** What a recording is transcribed with: the dictation language setting it was made with, and its target. */
+interface Transcription {
+  wav: Uint8Array;
+  /** A `providers.language` value: a language code or "auto". */
+  language: string;
+  targetAppIdentifier: string;
+}
+
+/**
+ * Transcribes, cleans and, when the settings ask for it, polishes, from the stage "transcribing" on;
+ * the stage is back to null afterwards. A failed transcription rejects with a `DictationError`.
+ */
+async function transcribe({ wav, language, targetAppIdentifier }: Transcription): Promise<string> {
   const { providers, dictionary, commands } = store();
   const polishCommand = polishCommandFrom(commands);
-  setStage('transcribing');
   try {
-    const wav = await encodeUploadWav(recording.chunks, recording.sampleRate);
     const options: TranscriptionOptions = { mimeType: 'audio/wav' };
-    const language = transcriptionLanguage(providers.language);
-    if (language !== undefined) options.language = language;
+    const code = transcriptionLanguage(language);
+    if (code !== undefined) options.language = code;
     let text = cleanTranscript(await transcribeAudio(wav, options));
     if (text !== '' && (providers.polishDictation || dictionary.length > 0)) {
       setStage('polishing');
@@ -129,7 +142,7 @@ async function transcribe(recording: Recording): Promise<string> {
         dictionary,
         polishCommand,
         effectiveDefaultTone(providers.defaultTone),
-        recording.targetAppIdentifier,
+        targetAppIdentifier,
         !providers.polishDictation,
       );
     }
@@ -141,11 +154,62 @@ async function transcribe(recording: Recording): Promise<string> {
   }
 }
 
+/** Encodes the recording for upload, in the stage "transcribing". */
+async function encode(recording: Recording): Promise<Uint8Array> {
+  try {
+    return await encodeUploadWav(recording.chunks, recording.sampleRate);
+  } catch (failure) {
+    setStage(null);
+    throw new DictationError(errorMessage(failure) ?? t('errors.transcriptionFailed'));
+  }
+}
+
+/** The length of an upload WAV file (16-bit mono, 44-byte header), in milliseconds. */
+function wavDurationMs(wav: Uint8Array, sampleRate = 16000): number {
+  return Math.round((Math.max(0, wav.length - 44) / 2 / sampleRate) * 1000);
+}
+
+/**
+ * A failure that kept its recording: "Try again" sends it again. The recording is kept only while
+ * the dictation history is on.
+ */
+class KeptFailure extends DictationError {
+  constructor(
+    message: string,
+    readonly recordingId: string,
+  ) {
+    super(message);
+  }
+}
+
+async function keepFailedRecording(transcription: Transcription, failure: DictationError): Promise<DictationError> {
+  if (!useHistoryStore.getState().enabled) return failure;
+  const kept = await pending().keep(transcription.wav, {
+    appIdentifier: transcription.targetAppIdentifier,
+    language: transcription.language,
+    durationMs: wavDurationMs(transcription.wav),
+  });
+  return new KeptFailure(failure.message, kept.id);
+}
+
 /** The whole stop: release the microphone, transcribe, collapse the HUD and insert into the target. */
 async function closeDictation(recorder: DictationRecorder): Promise<string> {
   const recording = recorder.stop();
   if (!recording || abandoned.has(recorder)) return '';
-  const text = await transcribe(recording);
+  setStage('transcribing');
+  const transcription: Transcription = {
+    wav: await encode(recording),
+    language: store().providers.language,
+    targetAppIdentifier: recording.targetAppIdentifier,
+  };
+  let text: string;
+  try {
+    text = await transcribe(transcription);
+  } catch (failure) {
+    // Kept before the failure is reported, so that a crash from here on loses nothing.
+    if (abandoned.has(recorder) || !(failure instanceof DictationError)) throw failure;
+    throw await keepFailedRecording(transcription, failure);
+  }
   if (abandoned.has(recorder)) return '';
   if (text === '') throw new DictationError(t('errors.emptyTranscription'));
   // Kept before the text is typed, so that a failed insertion loses nothing.
@@ -162,17 +226,22 @@ async function closeDictation(recorder: DictationRecorder): Promise<string> {
   return text;
 }
 
-/** Shows the failure in the HUD and in a "Dictation failed" notification. */
+/**
+ * Shows the failure in the HUD and in a "Dictation failed" notification; a failure that kept its
+ * recording offers "Try again", and the notification says the recording is kept.
+ */
 export async function reportDictationFailure(failure: unknown): Promise<void> {
   const message = errorMessage(failure) ?? t('errors.dictationFailed');
+  const keptId = failure instanceof KeptFailure ? failure.recordingId : null;
   console.error('Dictation failed:', failure);
-  const { setDictationError, setDictationStage, setSurface } = store();
+  const { setDictationError, setDictationRetryId, setDictationStage, setSurface } = store();
   setDictationStage(null);
   setDictationError(message);
+  setDictationRetryId(keptId);
   setSurface('dictation');
   await presentHud();
   void publishDictationState();
-  await notify(t('notifications.dictationFailedTitle'), message);
+  await notify(t('notifications.dictationFailedTitle'), keptId === null ? message : `${message} ${t('notifications.recordingKept')}`);
 }
 
 /** Starts a dictation with a fresh recorder; a failed start is reported before the slot clears. */
@@ -245,6 +314,7 @@ export async function toggleDictation(): Promise<void> {
 /** Clears the shown failure and returns the bar window to the presence bar. */
 export async function dismissDictationError(): Promise<void> {
   store().setDictationError(null);
+  store().setDictationRetryId(null);
   store().setSurface('idle');
   await collapseHud();
 }
@@ -267,4 +337,89 @@ export async function dismissDictation(): Promise<void> {
   void publishDictationState();
   await collapseHud();
   if (activeRecorder === recorder) await finishDictation();
+}
+
+/**
+ * Where a text sent again goes: into the application in front now, or onto the clipboard, with a
+ * notification, when Parlex's own window is in front or the application is not known.
+ */
+export function retryDestination(parlexInFront: boolean, appIdentifier: string): 'insert' | 'copy' {
+  return parlexInFront || appIdentifier === '' ? 'copy' : 'insert';
+}
+
+async function deliverRetried(text: string, parlexInFront: boolean): Promise<void> {
+  const app = parlexInFront ? '' : await activeAppIdentifier();
+  if (retryDestination(parlexInFront, app) === 'insert') {
+    await insertText(text);
+    return;
+  }
+  await writeClipboard(text);
+  await notify(t('notifications.copiedTitle'), t('notifications.retryCopiedBody'));
+}
+
+/**
+ * Sends a kept recording again: transcribed and polished as its dictation would have been, then
+ * typed into the application in front now (or copied). Its text goes to the history and the
+ * recording is deleted; a failure is reported again and keeps the recording. Sent from the
+ * dashboard in front, it works without the HUD, which would put the dashboard away and another
+ * window in front, and its text is copied.
+ */
+async function runRetry(id: string): Promise<void> {
+  const entry = pending().entries.find((candidate) => candidate.id === id);
+  if (!entry) return;
+  const parlexInFront = document.hasFocus();
+  const { setDictationError, setDictationRetryId, setDictationLevel, setSurface } = store();
+  setDictationError(null);
+  setDictationRetryId(null);
+  setDictationLevel(0);
+  if (!parlexInFront) {
+    setSurface('dictation');
+    void presentHud().then(publishDictationState);
+  }
+  try {
+    setStage('transcribing');
+    let wav: Uint8Array;
+    try {
+      wav = await pending().audioOf(id);
+    } catch (failure) {
+      console.warn('read_pending_recording failed:', failure);
+      await pending().discard(id);
+      throw new DictationError(t('errors.dictationFailed'));
+    }
+    let text: string;
+    try {
+      text = await transcribe({ wav, language: entry.language, targetAppIdentifier: entry.appIdentifier });
+    } catch (failure) {
+      throw failure instanceof DictationError ? new KeptFailure(failure.message, id) : failure;
+    }
+    await pending().discard(id);
+    if (text === '') throw new DictationError(t('errors.emptyTranscription'));
+    useHistoryStore.getState().addEntry(text, entry.appIdentifier);
+    if (!parlexInFront) await collapseHud();
+    try {
+      await deliverRetried(text, parlexInFront);
+    } catch (failure) {
+      console.warn('Delivering the text sent again failed:', failure);
+      throw new DictationError(t('errors.dictationFailed'));
+    }
+    if (!parlexInFront) store().setSurface('idle');
+  } catch (failure) {
+    await reportDictationFailure(failure);
+  }
+}
+
+/** "Try again" on a kept recording; nothing while a dictation or another retry runs. */
+export function retryPendingRecording(id: string): Promise<void> {
+  if (!isIdle()) return Promise.resolve();
+  const retrying = runRetry(id).finally(() => {
+    pendingFinish = null;
+  });
+  pendingFinish = retrying;
+  return retrying;
+}
+
+/** The HUD's "Try again": sends again the recording that the failure shown kept. */
+export async function retryShownFailure(): Promise<void> {
+  const id = store().dictationRetryId;
+  if (id !== null) await retryPendingRecording(id);
 }

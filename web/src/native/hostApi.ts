@@ -30,6 +30,7 @@ export interface DictationHudState {
   level: number;
   stage: DictationStage | null;
   error: string | null;
+  retry: boolean | null;
 }
 
 export interface ActiveContext {
@@ -66,6 +67,14 @@ export interface UpdateOffer {
 export interface ShortcutEvent {
   accelerator: string;
   state: ShortcutState;
+}
+
+export interface PendingRecording {
+  id: string;
+  appIdentifier: string;
+  language: string;
+  durationMs: number;
+  keptAt: number;
 }
 
 export interface LocalBackendService {
@@ -120,6 +129,11 @@ export interface HostCalls {
   set_local_backend_at_login: { args: { enabled: boolean }; result: { local: false } | LocalBackendService };
   start_local_backend: { args: Record<string, never>; result: { local: false } | LocalBackendService };
   open_local_backend_settings: { args: Record<string, never>; result: { local: false } | LocalBackendService };
+  keep_pending_recording: { args: { audio: string; appIdentifier: string; language: string; durationMs: number }; result: PendingRecording };
+  list_pending_recordings: { args: Record<string, never>; result: PendingRecording[] };
+  read_pending_recording: { args: { id: string }; result: string };
+  discard_pending_recording: { args: { id: string }; result: null };
+  discard_all_pending_recordings: { args: Record<string, never>; result: null };
 }
 
 /** Every event a page may receive, with its payload. */
@@ -133,8 +147,9 @@ export interface HostEvents {
   'remote-actions': null;
   'dictation-stop': null;
   'dictation-dismiss': null;
+  'dictation-retry': null;
   'dictation-open-providers': null;
 }
 
 /** The events a page may send to another page. */
-export type PageEvent = 'dictation-stop' | 'dictation-dismiss' | 'dictation-open-providers';
+export type PageEvent = 'dictation-stop' | 'dictation-dismiss' | 'dictation-retry' | 'dictation-open-providers';

@@ -3,6 +3,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { commandNames, invoke, resetFakeHost } from '../app/fakeHost';
 import { insertIntoTarget, refocusTarget, replaceSelectionInTarget } from './insertion';
 
+vi.mock('../updates/notify', () => ({ notify: vi.fn(async () => undefined) }));
+const { notify } = await import('../updates/notify');
+
 describe('the insertion sequence', () => {
   beforeEach(() => {
     resetFakeHost();
@@ -40,6 +43,19 @@ describe('the insertion sequence', () => {
     await insertIntoTarget('text', target);
     expect(invoke.mock.calls).toEqual([['insert_text', { text: 'text', strategy: 'auto' }]]);
     await expect(refocusTarget(target)).resolves.toBe('');
+  });
+
+  it.each([
+    ['an insertion', () => insertIntoTarget('text', '')],
+    ['a replacement', () => replaceSelectionInTarget('text', '')],
+  ])('%s the desktop would not let through stays on the clipboard, and the user is told to paste it', async (_name, deliver) => {
+    invoke.mockResolvedValue('sent');
+    await expect(deliver()).resolves.toBe('sent');
+    expect(notify).not.toHaveBeenCalled();
+    invoke.mockResolvedValue('onClipboard');
+    await expect(deliver()).resolves.toBe('onClipboard');
+    expect(notify).toHaveBeenCalledWith('Text on the clipboard', 'Press Ctrl+V to paste');
+    vi.mocked(notify).mockClear();
   });
 
   it('passes a rejected insertion on to the caller', async () => {

@@ -1,8 +1,12 @@
 // Delivering a finished text to the application the user was working in: bring it back to the
 // front, let it settle, and have the native host insert. The host chooses how for the application
-// it finds in front (terminals take their own paste chord).
+// it finds in front (terminals take their own paste chord). Where the desktop does not let Parlex
+// paste (remote control refused), the host leaves the text on the clipboard and the user is told to
+// paste it: never a silent loss.
+import { t } from '../locales/i18n';
+import { notify } from '../updates/notify';
 import { call } from './host';
-import type { InsertionStrategy } from './hostApi';
+import type { InsertionOutcome, InsertionStrategy } from './hostApi';
 
 export type { InsertionStrategy } from './hostApi';
 
@@ -22,12 +26,22 @@ export async function activateApp(appIdentifier: string): Promise<boolean> {
   }
 }
 
-export async function insertText(text: string, strategy: InsertionStrategy = 'auto'): Promise<void> {
-  await call('insert_text', { text, strategy });
+/** Tells the user to paste a text the host could only leave on the clipboard. */
+async function tellWhenLeftOnClipboard(outcome: InsertionOutcome): Promise<InsertionOutcome> {
+  if (outcome === 'onClipboard') await notify(t('notifications.onClipboardTitle'), t('notifications.onClipboardBody'));
+  return outcome;
 }
 
-export async function replaceSelectedText(text: string, strategy: InsertionStrategy = 'auto'): Promise<void> {
-  await call('replace_selected_text', { text, strategy });
+/** Inserts at the caret of the focused field, or after its selection with `afterSelection`. */
+export async function insertText(
+  text: string,
+  { strategy = 'auto', afterSelection = false }: { strategy?: InsertionStrategy; afterSelection?: boolean } = {},
+): Promise<InsertionOutcome> {
+  return tellWhenLeftOnClipboard(await call('insert_text', afterSelection ? { text, strategy, afterSelection } : { text, strategy }));
+}
+
+export async function replaceSelectedText(text: string, strategy: InsertionStrategy = 'auto'): Promise<InsertionOutcome> {
+  return tellWhenLeftOnClipboard(await call('replace_selected_text', { text, strategy }));
 }
 
 /**
@@ -43,13 +57,13 @@ export async function refocusTarget(appIdentifier: string | null | undefined): P
 }
 
 /** The insertion sequence: refocus the target, then insert the text there. */
-export async function insertIntoTarget(text: string, appIdentifier: string | null | undefined): Promise<void> {
+export async function insertIntoTarget(text: string, appIdentifier: string | null | undefined): Promise<InsertionOutcome> {
   await refocusTarget(appIdentifier);
-  await insertText(text);
+  return insertText(text);
 }
 
 /** The insertion sequence for a command result that replaces the target's selection. */
-export async function replaceSelectionInTarget(text: string, appIdentifier: string | null | undefined): Promise<void> {
+export async function replaceSelectionInTarget(text: string, appIdentifier: string | null | undefined): Promise<InsertionOutcome> {
   await refocusTarget(appIdentifier);
-  await replaceSelectedText(text);
+  return replaceSelectedText(text);
 }

@@ -24,6 +24,7 @@ beforeEach(async () => {
     dictationError: null,
     dictationLevel: 0,
     dictationStage: null,
+    dictationRetryId: null,
   });
 });
 
@@ -96,7 +97,7 @@ describe('command wrappers', () => {
     expect(isFocusLossGraceRunning()).toBe(true);
   });
 
-  const state = { active: true, level: 0.5, stage: null, error: null };
+  const state = { active: true, level: 0.5, stage: null, error: null, retry: null };
 
   test.each([
     ['showWindow', () => showWindow()],
@@ -122,10 +123,11 @@ describe('command wrappers', () => {
 
 describe('publishDictationState', () => {
   test.each([
-    ['listening', { surface: 'dictation', dictationLevel: 0.4 }, { active: true, level: 0.4, stage: null, error: null }],
-    ['polishing', { surface: 'dictation', dictationStage: 'polishing' }, { active: true, level: 0, stage: 'polishing', error: null }],
-    ['failed after leaving the surface', { surface: 'idle', dictationError: 'Mic lost' }, { active: true, level: 0, stage: null, error: 'Mic lost' }],
-    ['not dictating', { surface: 'idle' }, { active: false, level: 0, stage: null, error: null }],
+    ['listening', { surface: 'dictation', dictationLevel: 0.4 }, { active: true, level: 0.4, stage: null, error: null, retry: false }],
+    ['polishing', { surface: 'dictation', dictationStage: 'polishing' }, { active: true, level: 0, stage: 'polishing', error: null, retry: false }],
+    ['failed after leaving the surface', { surface: 'idle', dictationError: 'Mic lost' }, { active: true, level: 0, stage: null, error: 'Mic lost', retry: false }],
+    ['failed with its recording kept', { surface: 'dictation', dictationError: 'Offline', dictationRetryId: '1-0a0b0c0d' }, { active: true, level: 0, stage: null, error: 'Offline', retry: true }],
+    ['not dictating', { surface: 'idle' }, { active: false, level: 0, stage: null, error: null, retry: false }],
   ] as const)('%s', async (_name, store, sent) => {
     useSettingsStore.setState(store);
     await publishDictationState();

@@ -93,12 +93,13 @@ export function broadcastDictationState(state: DictationHudState): Promise<void>
 
 /** Sends the bar window the dictation state as the store has it now. */
 export function publishDictationState(): Promise<void> {
-  const { surface, dictationError, dictationLevel, dictationStage } = useSettingsStore.getState();
+  const { surface, dictationError, dictationLevel, dictationStage, dictationRetryId } = useSettingsStore.getState();
   return broadcastDictationState({
     active: surface === 'dictation' || dictationError !== null,
     level: dictationLevel,
     stage: dictationStage,
     error: dictationError,
+    retry: dictationError !== null && dictationRetryId !== null,
   });
 }
 

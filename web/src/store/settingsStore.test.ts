@@ -66,13 +66,14 @@ describe('first start', () => {
       dictationLevel: 0,
       dictationError: null,
       dictationStage: null,
+      dictationRetryId: null,
       onboarded: false,
       hydrated: true,
     });
     expect(Object.keys(data)).toEqual([
       'surface', 'dashboardTab', 'windowMode', 'commands', 'dictionary', 'hotkeys', 'hotkeysPaused', 'privacy',
       'providers', 'uiLanguage', 'permissions', 'run', 'commandHudReady', 'commandHudClosing', 'pendingSelection',
-      'dictationLevel', 'dictationError', 'dictationStage', 'onboarded', 'hydrated',
+      'dictationLevel', 'dictationError', 'dictationStage', 'dictationRetryId', 'onboarded', 'hydrated',
     ]);
 
     expect(storage.getItem(KEY)).toBe(

@@ -31,6 +31,7 @@ function startingData(): SettingsData {
     dictationLevel: 0,
     dictationError: null,
     dictationStage: null,
+    dictationRetryId: null,
     onboarded: false,
     hydrated: false,
   };
@@ -76,6 +77,7 @@ function settingsState(update: Update): SettingsState {
     setDictationLevel: (dictationLevel) => update({ dictationLevel }),
     setDictationError: (dictationError) => update({ dictationError }),
     setDictationStage: (dictationStage) => update({ dictationStage }),
+    setDictationRetryId: (dictationRetryId) => update({ dictationRetryId }),
     setOnboarded: (onboarded) => update({ onboarded }),
     setHydrated: (hydrated) => update({ hydrated }),
   };

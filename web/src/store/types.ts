@@ -63,6 +63,8 @@ export interface SettingsData {
   dictationLevel: number;
   dictationError: string | null;
   dictationStage: DictationStage;
+  /** The kept recording of the failure shown, which "Try again" sends again; null when none was kept. */
+  dictationRetryId: string | null;
   onboarded: boolean;
   hydrated: boolean;
 }
@@ -99,6 +101,7 @@ export interface SettingsActions {
   setDictationLevel(level: number): void;
   setDictationError(error: string | null): void;
   setDictationStage(stage: DictationStage): void;
+  setDictationRetryId(id: string | null): void;
   setOnboarded(onboarded: boolean): void;
   setHydrated(hydrated: boolean): void;
 }

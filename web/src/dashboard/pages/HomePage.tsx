@@ -1,5 +1,5 @@
 // Home: a welcome, how to use Parlex with the current shortcuts, the (not yet counted) statistics
-// and the recent dictations.
+// the recordings not sent yet and the recent dictations.
 import { Command, Mic, type LucideIcon } from 'lucide-react';
 import { useTranslation } from '../../locales/i18n';
 import { formatAccelerator } from '../../shortcuts/accelerator';
@@ -7,6 +7,7 @@ import type { ShortcutAction, ShortcutBinding } from '../../shortcuts/types';
 import { useSettingsStore } from '../../store/useSettingsStore';
 import { Badge } from '../../ui/Badge';
 import { DictationHistory } from '../DictationHistory';
+import { PendingRecordings } from '../PendingRecordings';
 import { SectionTitle } from '../pageElements';
 
 /** The display form of the first enabled binding with the action's key, if any. */
@@ -72,6 +73,7 @@ export function HomePage() {
         </div>
         <p className="mt-3 text-xs text-muted-foreground">{t('home.statsComingSoon')}</p>
       </section>
+      <PendingRecordings />
       <DictationHistory />
     </div>
   );

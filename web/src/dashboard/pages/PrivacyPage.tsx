@@ -1,10 +1,11 @@
 // Privacy: what Parlex watches (nothing), the dictation history, cloud sync, which does not exist
 // yet and is shown as such, and whether Parlex starts at login.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useRef, useState } from 'react';
 import { useHistoryStore } from '../../history/useHistoryStore';
 import { useTranslation } from '../../locales/i18n';
 import { readStartAtLogin, writeStartAtLogin, type StartAtLogin } from '../../native/startAtLogin';
 import { Badge } from '../../ui/Badge';
+import { useRereadOnFocus } from '../../ui/useRereadOnFocus';
 import { ToggleRow } from '../pageElements';
 
 /**
@@ -27,17 +28,7 @@ function StartAtLoginRow() {
       console.warn('readStartAtLogin failed:', error);
     }
   }, []);
-
-  useEffect(() => {
-    mounted.current = true;
-    void reread();
-    const onFocus = () => void reread();
-    window.addEventListener('focus', onFocus);
-    return () => {
-      mounted.current = false;
-      window.removeEventListener('focus', onFocus);
-    };
-  }, [reread]);
+  useRereadOnFocus(reread, mounted);
 
   const change = async (enabled: boolean) => {
     setBusy(true);
