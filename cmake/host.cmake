@@ -17,6 +17,7 @@ file(GLOB PARLEX_CORE_SOURCES CONFIGURE_DEPENDS
   native/bridge/*.cpp native/shell/*.cpp native/windows/*.cpp native/tray/*.cpp native/shell/*.h)
 add_library(parlex_core STATIC ${PARLEX_CORE_SOURCES} native/host/app_config.cpp native/host/command_line.cpp
   native/host/application.cpp native/host/os_commands.cpp native/host/desktop_commands.cpp
+  native/host/desktop_shortcut_commands.cpp
   native/host/local_backend_commands.cpp native/host/pending_rules.cpp native/host/pending_store.cpp
   native/host/pending_commands.cpp
   native/host/remote_control.cpp)

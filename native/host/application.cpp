@@ -13,6 +13,7 @@
 
 #include "host/app_config.h"
 #include "host/desktop_commands.h"
+#include "host/desktop_shortcut_commands.h"
 #include "host/local_backend_commands.h"
 #include "host/os_commands.h"
 #include "host/pending_commands.h"
@@ -39,6 +40,8 @@ Application::Application(bool background, RemoteControl& remote, os::DesktopPlat
     permissions_ = makeDesktopPermissionProbe(platform_);
     registerPermissionCommands(commands_, *permissions_);
     registerStartAtLoginCommands(commands_, platform_.startAtLogin());
+    registerDesktopFeatureCommands(commands_, platform_);
+    registerDesktopShortcutCommands(commands_, platform_.desktopShortcuts());
     registerLocalBackendCommands(commands_, platform_, backendUrl(),
                                  QCoreApplication::applicationDirPath() + QStringLiteral("/parlex-backend"));
     registerPendingCommands(commands_, std::make_shared<PendingStore>(pendingRecordingsFolder(), [] {

@@ -58,6 +58,14 @@ void registerPermissionCommands(bridge::CommandBridge& bridge, os::PermissionPro
     });
 }
 
+void registerDesktopFeatureCommands(bridge::CommandBridge& bridge, os::DesktopPlatform& platform) {
+    bridge.handle("get_desktop_features", [&platform](const CheckedArgs&) {
+        const QJsonObject answer{{"desktopShortcuts", platform.desktopShortcuts().needed()},
+                                 {"remoteControl", platform.pasteNeedsRemoteControl()}};
+        return Outcome::result(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    });
+}
+
 void registerStartAtLoginCommands(bridge::CommandBridge& bridge, os::StartAtLogin& startAtLogin) {
     bridge.handle("get_start_at_login",
                   [&startAtLogin](const CheckedArgs&) { return startAtLoginAnswer(startAtLogin.read()); });

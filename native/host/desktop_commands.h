@@ -16,6 +16,11 @@ std::unique_ptr<os::PermissionProbe> makeDesktopPermissionProbe(os::DesktopPlatf
 // the bridge's use of it.
 void registerPermissionCommands(bridge::CommandBridge& bridge, os::PermissionProbe& probe);
 
+// get_desktop_features: {desktopShortcuts} whether Parlex's keys belong in the desktop's keyboard
+// settings, {remoteControl} whether pasting into applications needs the user's consent to remote
+// control, which the desktop asks for the first time.
+void registerDesktopFeatureCommands(bridge::CommandBridge& bridge, os::DesktopPlatform& platform);
+
 // get_start_at_login, answering {enabled, file} with `enabled` null for a record that cannot be
 // read, and set_start_at_login {enabled}, answering the same or failing with the reason.
 void registerStartAtLoginCommands(bridge::CommandBridge& bridge, os::StartAtLogin& startAtLogin);

@@ -7,6 +7,7 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/desktop_shortcuts.h"
 #include "platform/keyboard.h"
 #include "platform/local_backend_service.h"
 #include "platform/notifications.h"
@@ -50,6 +51,10 @@ public:
     virtual AccessibilitySwitch& accessibilitySwitch() = 0;
     virtual Notifications& notifications() = 0;
     virtual StartAtLogin& startAtLogin() = 0;
+    virtual DesktopShortcuts& desktopShortcuts() = 0;
+    // Whether pasting into another application needs the user's consent to remote control, which the
+    // desktop asks for the first time Parlex pastes.
+    virtual bool pasteNeedsRemoteControl() = 0;
     // The local AI backend listening on `listen` ("HOST:PORT"), `executable` being the parlex-backend
     // installed beside Parlex.
     virtual std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,

@@ -222,6 +222,24 @@ public:
     std::string executable;
 };
 
+// The desktop's keyboard settings: Parlex's entries by action, each with its chord and name.
+class FakeDesktopShortcuts : public DesktopShortcuts {
+public:
+    struct Entry {
+        KeyChord chord;
+        std::string name;
+    };
+
+    bool needed() override { return isNeeded; }
+    DesktopShortcutState state(DesktopAction action, const KeyChord& chord) override;
+    std::optional<std::string> add(DesktopAction action, const KeyChord& chord, const std::string& name) override;
+    std::optional<std::string> remove(DesktopAction action) override;
+
+    bool isNeeded = false;
+    std::map<DesktopAction, Entry> entries;
+    std::optional<std::string> refusal;
+};
+
 // A whole desktop platform of fakes. The text services it makes share `text`.
 class FakeDesktopPlatform : public DesktopPlatform {
 public:
@@ -232,6 +250,8 @@ public:
     AccessibilitySwitch& accessibilitySwitch() override { return accessibility; }
     Notifications& notifications() override { return desktopNotifications; }
     StartAtLogin& startAtLogin() override { return login; }
+    DesktopShortcuts& desktopShortcuts() override { return keyboardSettings; }
+    bool pasteNeedsRemoteControl() override { return remoteControl; }
     // Services that all act on `localBackend`.
     std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,
                                                                  const std::string& executable) override;
@@ -243,6 +263,8 @@ public:
     FakeAccessibilitySwitch accessibility;
     FakeNotifications desktopNotifications;
     FakeStartAtLogin login;
+    FakeDesktopShortcuts keyboardSettings;
+    bool remoteControl = false;
     FakeLocalBackend localBackend;
 };
 

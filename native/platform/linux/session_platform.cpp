@@ -29,8 +29,8 @@ std::unique_ptr<DesktopPlatform> makeDesktopPlatform() {
         std::fprintf(stderr,
                      "warning: Parlex knows GNOME's Wayland session; on this one it reaches applications as it does "
                      "on GNOME's, through the accessibility bus and the desktop portal\n");
-        [[fallthrough]];
-    case LinuxSession::GnomeWayland: return std::make_unique<WaylandPlatform>();
+        return std::make_unique<WaylandPlatform>(false);
+    case LinuxSession::GnomeWayland: return std::make_unique<WaylandPlatform>(true);
     }
     return std::make_unique<X11Platform>();
 }

@@ -4,6 +4,7 @@
 
 #include "os/system_clock.h"
 #include "platform/linux/atspi_accessibility.h"
+#include "platform/linux/gnome_custom_keybindings.h"
 #include "platform/linux/user_unit_backend.h"
 #include "platform/x11/x11_clipboard.h"
 #include "wayland_desktop.h"
@@ -31,8 +32,14 @@ private:
 
 }  // namespace
 
-WaylandPlatform::WaylandPlatform()
-    : startAtLogin_(autostartFolder(), QCoreApplication::applicationFilePath()) {}
+WaylandPlatform::WaylandPlatform(bool gnome)
+    : startAtLogin_(autostartFolder(), QCoreApplication::applicationFilePath()) {
+    if (gnome) {
+        desktopShortcuts_ = std::make_unique<GnomeCustomKeybindings>(QCoreApplication::applicationFilePath().toStdString());
+    } else {
+        desktopShortcuts_ = std::make_unique<NoDesktopShortcuts>();
+    }
+}
 
 std::unique_ptr<TextServices> WaylandPlatform::makeTextServices() {
     return std::make_unique<WaylandTextServices>(focus_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/linux/atspi_bus_switch.h"
 #include "platform/linux/atspi_focus_tracker.h"
 #include "platform/linux/dbus_notifications.h"
@@ -18,7 +20,8 @@ namespace parlex::os {
 // application, its text fields) and the desktop portal (keys, with the user's consent).
 class WaylandPlatform : public DesktopPlatform {
 public:
-    WaylandPlatform();
+    // `gnome`: the session is GNOME's, whose keyboard settings bind Parlex's keys.
+    explicit WaylandPlatform(bool gnome);
 
     std::unique_ptr<TextServices> makeTextServices() override;
     ShortcutGrabber& shortcuts() override { return shortcuts_; }
@@ -27,6 +30,9 @@ public:
     AccessibilitySwitch& accessibilitySwitch() override { return accessibilitySwitch_; }
     Notifications& notifications() override { return notifications_; }
     StartAtLogin& startAtLogin() override { return startAtLogin_; }
+    DesktopShortcuts& desktopShortcuts() override { return *desktopShortcuts_; }
+    // Keys reach Wayland applications through the desktop portal's remote control.
+    bool pasteNeedsRemoteControl() override { return true; }
     std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,
                                                                  const std::string& executable) override;
 
@@ -38,6 +44,7 @@ private:
     AtspiBusSwitch accessibilitySwitch_;
     DbusNotifications notifications_;
     XdgAutostart startAtLogin_;
+    std::unique_ptr<DesktopShortcuts> desktopShortcuts_;
 };
 
 }  // namespace parlex::os

@@ -23,6 +23,8 @@ public:
     AccessibilitySwitch& accessibilitySwitch() override { return accessibilitySwitch_; }
     Notifications& notifications() override { return notifications_; }
     StartAtLogin& startAtLogin() override { return startAtLogin_; }
+    DesktopShortcuts& desktopShortcuts() override { return desktopShortcuts_; }
+    bool pasteNeedsRemoteControl() override { return false; }
     std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,
                                                                  const std::string& executable) override;
 
@@ -33,6 +35,7 @@ private:
     AtspiBusSwitch accessibilitySwitch_;
     DbusNotifications notifications_;
     XdgAutostart startAtLogin_;
+    NoDesktopShortcuts desktopShortcuts_;
 };
 
 }  // namespace parlex::os

@@ -155,6 +155,38 @@ TEST_F(HostOverFakePlatform, StartAtLoginAndPermissionsAnswerFromThePlatform) {
     EXPECT_EQ(call("check_permission", R"({"kind":"input_monitoring"})").value("ok"), "not_determined");
 }
 
+// Where the desktop binds Parlex's keys itself, the page adds and removes Parlex's entries there and
+// learns whether an entry still runs on the keys of its binding; elsewhere only the question is answered.
+TEST_F(HostOverFakePlatform, DesktopShortcutsAreAddedAndRemovedThroughThePlatform) {
+    const char* dictation = R"({"action":"toggle-dictation","accelerator":"CmdOrCtrl+Shift+Space"})";
+    EXPECT_EQ(call("get_desktop_features").value("ok").toObject().value("desktopShortcuts"), false);
+    EXPECT_EQ(call("get_desktop_shortcut", dictation).value("code"), "unavailable");
+
+    platform_.keyboardSettings.isNeeded = true;
+    platform_.remoteControl = true;
+    EXPECT_EQ(call("get_desktop_features").value("ok").toObject(),
+              (QJsonObject{{"desktopShortcuts", true}, {"remoteControl", true}}));
+    EXPECT_EQ(call("get_desktop_shortcut", dictation).value("ok"), "absent");
+    EXPECT_EQ(call("add_desktop_shortcut",
+                   R"({"action":"toggle-dictation","accelerator":"CmdOrCtrl+Shift+Space","name":"Parlex dictation"})")
+                  .value("ok"),
+              "added");
+    const auto& entry = platform_.keyboardSettings.entries.at(os::DesktopAction::ToggleDictation);
+    EXPECT_EQ(entry.chord, (os::KeyChord{os::Modifier::Control | os::Modifier::Shift, os::Key{os::NamedKey::Space}}));
+    EXPECT_EQ(entry.name, "Parlex dictation");
+    EXPECT_EQ(call("get_desktop_shortcut", R"({"action":"toggle-dictation","accelerator":"Alt+D"})").value("ok"), "otherKeys");
+    EXPECT_EQ(call("get_desktop_shortcut", R"({"action":"palette","accelerator":"CmdOrCtrl+Shift+Space"})").value("ok"), "absent");
+    EXPECT_EQ(call("add_desktop_shortcut", R"({"action":"palette","accelerator":"Ctrl+Nope","name":"x"})").value("code"),
+              "unparsable");
+
+    platform_.keyboardSettings.refusal = "GNOME's keyboard settings cannot be changed";
+    EXPECT_EQ(call("remove_desktop_shortcut", R"({"action":"toggle-dictation"})").value("error"),
+              "GNOME's keyboard settings cannot be changed");
+    platform_.keyboardSettings.refusal.reset();
+    EXPECT_EQ(call("remove_desktop_shortcut", R"({"action":"toggle-dictation"})").value("ok"), QJsonValue::Null);
+    EXPECT_EQ(call("get_desktop_shortcut", dictation).value("ok"), "absent");
+}
+
 TEST_F(HostOverFakePlatform, PagesMaySendEachOtherOnlyTheirOwnEvents) {
     std::vector<QString> delivered;
     QObject::connect(&app_->events(), &shell::EventHub::delivered,

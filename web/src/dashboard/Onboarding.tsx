@@ -8,12 +8,16 @@ import { useSettingsStore } from '../store/useSettingsStore';
 import { Button } from '../ui/Button';
 import { useFirstFocus, useFocusRescue } from '../ui/focusRescue';
 import { AiServiceStep } from './AiServiceStep';
-import { PERMISSION_LIST, grantPermission, requiredGranted, statusOf } from './permissionList';
+import { DesktopNoteRow } from './DesktopNoteRow';
+import { useDesktopFeatures } from './desktopFeatures';
+import { desktopNotes, grantPermission, permissionEntries, requiredGranted, statusOf } from './permissionList';
 import { ProductMark } from './ProductMark';
 
 export function Onboarding() {
   const { t } = useTranslation();
   const permissions = useSettingsStore((s) => s.permissions);
+  const features = useDesktopFeatures();
+  const entries = permissionEntries(features);
   const [aiServiceStep, setAiServiceStep] = useState(false);
   const card = useRef<HTMLElement>(null);
   useFocusRescue(card);
@@ -42,7 +46,7 @@ export function Onboarding() {
           </div>
         </div>
         <ul className="space-y-2">
-          {PERMISSION_LIST.map(({ kind, keys, required }) => {
+          {entries.map(({ kind, keys, required }) => {
             const status = statusOf(permissions, kind);
             const title = t(`${keys}.title`);
             return (
@@ -70,12 +74,15 @@ export function Onboarding() {
               </li>
             );
           })}
+          {desktopNotes(features).map((keys) => (
+            <DesktopNoteRow key={keys} keys={keys} compact />
+          ))}
         </ul>
         <div className="mt-6 flex items-center justify-between gap-4">
           <Button variant="ghost" size="sm" onClick={next}>
             {t('onboarding.skipForNow')}
           </Button>
-          <Button disabled={!requiredGranted(permissions)} onClick={next}>
+          <Button disabled={!requiredGranted(permissions, entries)} onClick={next}>
             {t('onboarding.getStarted')}
             <ChevronRight size={16} aria-hidden />
           </Button>

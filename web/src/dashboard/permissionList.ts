@@ -1,4 +1,6 @@
-// The permissions the features need, in display order, and asking for one.
+// The permissions the features need on this desktop, in display order, what the desktop does on its
+// own instead, and asking for one.
+import type { DesktopFeatures } from '../native/desktopShortcuts';
 import {
   checkAllPermissions,
   checkPermission,
@@ -23,6 +25,23 @@ export const PERMISSION_LIST: readonly PermissionEntry[] = [
   { kind: 'notifications', keys: 'permissions.notifications', required: false },
 ];
 
+/**
+ * The permissions this desktop asks about. Where the desktop's keyboard settings run Parlex's
+ * shortcuts, Parlex takes no key itself and asks for nothing to do so.
+ */
+export function permissionEntries(features: DesktopFeatures | null): readonly PermissionEntry[] {
+  if (!features?.desktopShortcuts) return PERMISSION_LIST;
+  return PERMISSION_LIST.filter((entry) => entry.kind !== 'input_monitoring');
+}
+
+/** What this desktop does on its own, without a status to show: the key groups holding `title` and `why`. */
+export function desktopNotes(features: DesktopFeatures | null): readonly string[] {
+  return [
+    ...(features?.desktopShortcuts ? ['permissions.desktopShortcuts'] : []),
+    ...(features?.remoteControl ? ['permissions.remoteControl'] : []),
+  ];
+}
+
 /** How long after a request the status is read again. */
 export const RECHECK_DELAY_MS = 800;
 
@@ -30,8 +49,8 @@ export function statusOf(permissions: PermissionMap, kind: PermissionKind): Perm
   return permissions[kind] ?? 'not_determined';
 }
 
-export function requiredGranted(permissions: PermissionMap): boolean {
-  return PERMISSION_LIST.every((entry) => !entry.required || statusOf(permissions, entry.kind) === 'granted');
+export function requiredGranted(permissions: PermissionMap, entries: readonly PermissionEntry[] = PERMISSION_LIST): boolean {
+  return entries.every((entry) => !entry.required || statusOf(permissions, entry.kind) === 'granted');
 }
 
 /** Requests the permission and stores its status; reads it again a moment later, keeping the request's status if that fails. */

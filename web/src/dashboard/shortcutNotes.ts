@@ -54,12 +54,14 @@ type Edit = (hotkeys: ShortcutBinding[], accelerator: string | null) => Shortcut
 
 /**
  * The recorder's callbacks for one binding, and the notes to show with it. `edit` makes the new list
- * of bindings from the current one.
+ * of bindings from the current one. `desktopRuns`: the desktop's own keyboard settings run this binding,
+ * so that Parlex not taking its keys is no problem to note.
  */
 export function useShortcutField(
   binding: ShortcutBinding | undefined,
   edit: Edit,
   guard: (change: () => void) => void,
+  desktopRuns = false,
 ): { recorder: Pick<ShortcutRecorderProps, 'onChange' | 'onRecordingChange' | 'onRefusal'>; notes: string[] } {
   const { t } = useTranslation();
   const hotkeys = useSettingsStore((s) => s.hotkeys);
@@ -93,7 +95,7 @@ export function useShortcutField(
   if (refusal) notes.push(t(`shortcuts.${refusal}`));
   if (takenFrom && binding?.accelerator === takenFrom.accelerator) notes.push(takenFrom.text);
   const problem = problemOf(problems, binding);
-  if (problem) notes.push(problemText(problem, hotkeys, commands, t));
+  if (problem && !(desktopRuns && problem.reason === 'unavailable')) notes.push(problemText(problem, hotkeys, commands, t));
   else if (binding?.enabled && duplicateAccelerators(hotkeys).has(acceleratorIdentity(binding.accelerator))) {
     notes.push(t('shortcuts.conflict'));
   }

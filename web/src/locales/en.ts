@@ -302,6 +302,10 @@ export const en = {
       title: 'Accessibility',
       why: 'Read selected text and insert results directly into other apps.',
     },
+    desktopShortcuts: {
+      title: 'Keyboard shortcuts',
+      why: "GNOME runs Parlex's shortcuts once you add them on the Shortcuts page. It tells Parlex of a key press only, so dictation starts on one press and stops on the next.",
+    },
     denied: 'Denied',
     grant: 'Grant',
     granted: 'Granted',
@@ -320,6 +324,10 @@ export const en = {
       hint: "Press Grant to allow notifications. They also need your desktop's notification service to be turned on.",
       title: 'Notifications',
       why: 'Show command and dictation status when Parlex is in the background.',
+    },
+    remoteControl: {
+      title: 'Remote control',
+      why: 'Remote control permission: asked the first time Parlex pastes into an application',
     },
   },
   privacy: {
@@ -395,15 +403,28 @@ export const en = {
     clear: 'Clear',
     commandPalette: {
       desc: 'Open the command palette from anywhere.',
+      descDesktop: 'Open the command palette from anywhere, once the shortcut is added to GNOME.',
       title: 'Command palette',
     },
     conflict: 'This shortcut is already used by another binding.',
     defaultsRestored: 'Default shortcuts restored.',
+    desktop: {
+      add: "Add to GNOME's keyboard shortcuts",
+      added: 'GNOME runs Parlex when you press these keys.',
+      entryName: 'Parlex: {{name}}',
+      failed: "Parlex could not change GNOME's keyboard shortcuts.",
+      noKeys: "Record a shortcut to add it to GNOME's keyboard shortcuts.",
+      otherKeys: "GNOME's keyboard shortcut for this uses other keys, or another copy of Parlex.",
+      remove: "Remove from GNOME's keyboard shortcuts",
+      update: "Use these keys in GNOME's keyboard shortcuts",
+    },
     dictationToggle: {
       desc: 'Hold to dictate into the current app.',
+      descDesktop: 'Press once to start dictating into the current app, press again to stop.',
       title: 'Dictation',
     },
     intro: 'Shortcuts work everywhere on your desktop. Click a shortcut and press the keys you want — include a modifier like Ctrl, Alt, Super or Shift.',
+    introDesktop: "GNOME lets no program take a shortcut itself: add Parlex's shortcuts to GNOME's keyboard shortcuts below, and GNOME runs Parlex when you press them. GNOME tells Parlex when a key is pressed but not when it is released, so dictation starts on one press and stops on the next instead of lasting while you hold the keys.",
     needsModifier: 'Include a modifier such as Ctrl, Alt or Super. Function keys (F1 to F24) also work alone.',
     pressKeys: 'Press keys',
     problems: {

@@ -304,6 +304,10 @@ export const es: LocaleTable = {
       title: 'Accesibilidad',
       why: 'Leer el texto seleccionado e insertar los resultados directamente en otras aplicaciones.',
     },
+    desktopShortcuts: {
+      title: 'Atajos de teclado',
+      why: 'GNOME ejecuta los atajos de Parlex una vez que los añades en la página Atajos. Solo avisa cuando se pulsa una tecla, así que el dictado empieza con una pulsación y termina con la siguiente.',
+    },
     denied: 'Denegado',
     grant: 'Conceder',
     granted: 'Concedido',
@@ -322,6 +326,10 @@ export const es: LocaleTable = {
       hint: 'Pulsa Conceder para permitir las notificaciones. El servicio de notificaciones de tu escritorio también debe estar activado.',
       title: 'Notificaciones',
       why: 'Mostrar el estado de los comandos y dictados cuando Parlex está en segundo plano.',
+    },
+    remoteControl: {
+      title: 'Control remoto',
+      why: 'Permiso de control remoto: se pide la primera vez que Parlex pega en una aplicación',
     },
   },
   privacy: {
@@ -397,15 +405,28 @@ export const es: LocaleTable = {
     clear: 'Borrar',
     commandPalette: {
       desc: 'Abre la paleta de comandos desde cualquier lugar.',
+      descDesktop: 'Abre la paleta de comandos desde cualquier lugar, una vez añadido el atajo a GNOME.',
       title: 'Paleta de comandos',
     },
     conflict: 'Este atajo ya lo usa otra asignación.',
     defaultsRestored: 'Atajos predeterminados restablecidos.',
+    desktop: {
+      add: 'Añadir a los atajos de teclado de GNOME',
+      added: 'GNOME abre Parlex cuando pulsas estas teclas.',
+      entryName: 'Parlex: {{name}}',
+      failed: 'Parlex no pudo cambiar los atajos de teclado de GNOME.',
+      noKeys: 'Graba un atajo para añadirlo a los atajos de teclado de GNOME.',
+      otherKeys: 'El atajo de teclado de GNOME para esta acción usa otras teclas u otra copia de Parlex.',
+      remove: 'Quitar de los atajos de teclado de GNOME',
+      update: 'Usar estas teclas en los atajos de teclado de GNOME',
+    },
     dictationToggle: {
       desc: 'Mantén pulsado para dictar en la aplicación actual.',
+      descDesktop: 'Pulsa una vez para dictar en la aplicación actual y otra vez para parar.',
       title: 'Dictado',
     },
     intro: 'Los atajos funcionan en cualquier lugar de tu escritorio. Haz clic en un atajo y pulsa las teclas que quieras; incluye una tecla modificadora como Ctrl, Alt, Super o Mayús.',
+    introDesktop: 'GNOME no deja que ningún programa tome un atajo por sí mismo: añade abajo los atajos de Parlex a los atajos de teclado de GNOME, y GNOME abrirá Parlex cuando los pulses. GNOME avisa a Parlex cuando se pulsa una tecla, pero no cuando se suelta, así que el dictado empieza con una pulsación y termina con la siguiente en lugar de durar mientras mantienes las teclas.',
     needsModifier: 'Incluye una tecla modificadora como Ctrl, Alt o Super. Las teclas de función (F1 a F24) también sirven solas.',
     pressKeys: 'Pulsa las teclas',
     problems: {

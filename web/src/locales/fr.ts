@@ -304,6 +304,10 @@ export const fr: LocaleTable = {
       title: 'Accessibilité',
       why: "Lire le texte sélectionné et insérer les résultats directement dans d'autres applications.",
     },
+    desktopShortcuts: {
+      title: 'Raccourcis clavier',
+      why: "GNOME lance les raccourcis de Parlex une fois que vous les avez ajoutés sur la page Raccourcis. Il ne signale que l'appui sur une touche : la dictée commence à un appui et s'arrête au suivant.",
+    },
     denied: 'Refusé',
     grant: 'Autoriser',
     granted: 'Autorisé',
@@ -322,6 +326,10 @@ export const fr: LocaleTable = {
       hint: 'Appuyez sur Autoriser pour permettre les notifications. Le service de notifications de votre bureau doit aussi être activé.',
       title: 'Notifications',
       why: "Afficher l'état des commandes et des dictées lorsque Parlex est en arrière-plan.",
+    },
+    remoteControl: {
+      title: 'Contrôle à distance',
+      why: "Autorisation de contrôle à distance : demandée la première fois que Parlex colle dans une application",
     },
   },
   privacy: {
@@ -397,15 +405,28 @@ export const fr: LocaleTable = {
     clear: 'Effacer',
     commandPalette: {
       desc: "Ouvrir la palette de commandes depuis n'importe où.",
+      descDesktop: "Ouvrir la palette de commandes depuis n'importe où, une fois le raccourci ajouté à GNOME.",
       title: 'Palette de commandes',
     },
     conflict: 'Ce raccourci est déjà utilisé par une autre association.',
     defaultsRestored: 'Raccourcis par défaut rétablis.',
+    desktop: {
+      add: 'Ajouter aux raccourcis clavier de GNOME',
+      added: 'GNOME lance Parlex quand vous pressez ces touches.',
+      entryName: 'Parlex : {{name}}',
+      failed: "Parlex n'a pas pu modifier les raccourcis clavier de GNOME.",
+      noKeys: "Enregistrez un raccourci pour l'ajouter aux raccourcis clavier de GNOME.",
+      otherKeys: "Le raccourci clavier de GNOME pour cette action utilise d'autres touches, ou une autre copie de Parlex.",
+      remove: 'Retirer des raccourcis clavier de GNOME',
+      update: 'Utiliser ces touches dans les raccourcis clavier de GNOME',
+    },
     dictationToggle: {
       desc: "Maintenez pour dicter dans l'application active.",
+      descDesktop: "Appuyez une fois pour dicter dans l'application active, et une seconde fois pour arrêter.",
       title: 'Dictée',
     },
     intro: 'Les raccourcis fonctionnent partout sur votre bureau. Cliquez sur un raccourci et appuyez sur les touches voulues, en incluant une touche de modification comme Ctrl, Alt, Super ou Maj.',
+    introDesktop: "GNOME ne laisse aucun programme prendre un raccourci lui-même : ajoutez ci-dessous les raccourcis de Parlex aux raccourcis clavier de GNOME, et GNOME lance Parlex quand vous les pressez. GNOME signale à Parlex l'appui sur une touche mais pas son relâchement : la dictée commence à un appui et s'arrête au suivant, au lieu de durer tant que vous maintenez les touches.",
     needsModifier: 'Incluez une touche de modification comme Ctrl, Alt ou Super. Les touches de fonction (F1 à F24) fonctionnent aussi seules.',
     pressKeys: 'Appuyez sur les touches',
     problems: {

@@ -18,6 +18,10 @@ export const WindowLabelValues = ['main', 'bar'] as const;
 export type WindowLabel = (typeof WindowLabelValues)[number];
 export const ServiceManagerValues = ['session', 'parlex'] as const;
 export type ServiceManager = (typeof ServiceManagerValues)[number];
+export const DesktopActionValues = ['toggle-dictation', 'palette'] as const;
+export type DesktopAction = (typeof DesktopActionValues)[number];
+export const DesktopShortcutStateValues = ['absent', 'added', 'otherKeys'] as const;
+export type DesktopShortcutState = (typeof DesktopShortcutStateValues)[number];
 export const ErrorCodeValues = ['unknown_call', 'invalid_arguments', 'window_missing', 'failed', 'unavailable', 'unparsable', 'noKey', 'taken'] as const;
 export type ErrorCode = (typeof ErrorCodeValues)[number];
 
@@ -48,6 +52,11 @@ export interface LayoutKey {
 export interface StartAtLogin {
   enabled: boolean | null;
   file: string;
+}
+
+export interface DesktopFeatures {
+  desktopShortcuts: boolean;
+  remoteControl: boolean;
 }
 
 export interface UpdateOffer {
@@ -104,12 +113,16 @@ export interface HostCalls {
   unregister_all_shortcuts: { args: Record<string, never>; result: null };
   is_shortcut_registered: { args: { accelerator: string }; result: boolean };
   keyboard_layout_keys: { args: Record<string, never>; result: LayoutKey[] };
+  get_desktop_shortcut: { args: { action: DesktopAction; accelerator: string }; result: DesktopShortcutState };
+  add_desktop_shortcut: { args: { action: DesktopAction; accelerator: string; name: string }; result: DesktopShortcutState };
+  remove_desktop_shortcut: { args: { action: DesktopAction }; result: null };
   check_for_update: { args: Record<string, never>; result: UpdateOffer | null };
   download_update: { args: Record<string, never>; result: null };
   install_update: { args: Record<string, never>; result: null };
   restart_to_update: { args: Record<string, never>; result: null };
   get_start_at_login: { args: Record<string, never>; result: StartAtLogin };
   set_start_at_login: { args: { enabled: boolean }; result: StartAtLogin };
+  get_desktop_features: { args: Record<string, never>; result: DesktopFeatures };
   take_remote_actions: { args: Record<string, never>; result: string[] };
   take_background_start: { args: Record<string, never>; result: boolean };
   get_local_backend: { args: Record<string, never>; result: { local: false } | LocalBackendService };

@@ -1,16 +1,19 @@
-// Permissions: what each feature needs on this desktop, whether it is there, a way to grant it,
-// and the microphone test.
+// Permissions: what each feature needs on this desktop, whether it is there, a way to grant it, what
+// the desktop does on its own, and the microphone test.
 import { Check, TriangleAlert } from 'lucide-react';
 import { useEffect } from 'react';
 import { useTranslation } from '../../locales/i18n';
 import { useSettingsStore } from '../../store/useSettingsStore';
 import { Button } from '../../ui/Button';
+import { DesktopNoteRow } from '../DesktopNoteRow';
+import { useDesktopFeatures } from '../desktopFeatures';
 import { MicTestPanel } from '../MicTestPanel';
-import { PERMISSION_LIST, grantPermission, refreshPermissions, statusOf } from '../permissionList';
+import { desktopNotes, grantPermission, permissionEntries, refreshPermissions, statusOf } from '../permissionList';
 
 export function PermissionsPage() {
   const { t } = useTranslation();
   const permissions = useSettingsStore((s) => s.permissions);
+  const features = useDesktopFeatures();
 
   useEffect(() => refreshPermissions(), []);
 
@@ -18,7 +21,7 @@ export function PermissionsPage() {
     <div className="space-y-4">
       <p className="text-sm text-muted-foreground">{t('permissions.intro')}</p>
       <ul className="space-y-2">
-        {PERMISSION_LIST.map(({ kind, keys }) => {
+        {permissionEntries(features).map(({ kind, keys }) => {
           const status = statusOf(permissions, kind);
           const title = t(`${keys}.title`);
           return (
@@ -46,6 +49,9 @@ export function PermissionsPage() {
             </li>
           );
         })}
+        {desktopNotes(features).map((keys) => (
+          <DesktopNoteRow key={keys} keys={keys} />
+        ))}
       </ul>
       <MicTestPanel />
     </div>

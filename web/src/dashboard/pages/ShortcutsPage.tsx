@@ -1,33 +1,46 @@
 // Shortcuts: the dictation and palette bindings, each with its recorder and its switch, what keeps a
-// binding from working, and a way back to the default shortcuts.
+// binding from working, and a way back to the default shortcuts. Where the desktop runs Parlex's keys
+// itself (it tells of a key press only), each binding also has its entry in the desktop's keyboard
+// settings, and dictation starts on one press and stops on the next.
 import { Command, Mic, RotateCcw, type LucideIcon } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
 import { useTranslation } from '../../locales/i18n';
 import { restoreDefaultBindings, setBindingAccelerator, setBindingEnabled } from '../../shortcuts/bindingEdits';
 import { ShortcutRecorder } from '../../shortcuts/ShortcutRecorder';
+import type { DesktopAction } from '../../native/desktopShortcuts';
 import type { ShortcutAction, ShortcutBinding } from '../../shortcuts/types';
 import { useSettingsStore } from '../../store/useSettingsStore';
 import { Button } from '../../ui/Button';
 import { Switch } from '../../ui/Switch';
 import { UndoBar } from '../../ui/UndoBar';
+import { DesktopShortcut } from '../DesktopShortcut';
+import { useDesktopFeatures } from '../desktopFeatures';
 import { describedByNotes, Notes } from '../Notes';
 import { useSaveGuard, useShortcutField } from '../shortcutNotes';
 
-const ROWS: readonly { action: ShortcutAction; keys: string; icon: LucideIcon }[] = [
-  { action: 'dictation_toggle', keys: 'shortcuts.dictationToggle', icon: Mic },
-  { action: 'command_palette', keys: 'shortcuts.commandPalette', icon: Command },
+interface Row {
+  action: ShortcutAction;
+  keys: string;
+  icon: LucideIcon;
+  /** What the desktop's keyboard settings run for this binding. */
+  desktopAction: DesktopAction;
+}
+
+const ROWS: readonly Row[] = [
+  { action: 'dictation_toggle', keys: 'shortcuts.dictationToggle', icon: Mic, desktopAction: 'toggle-dictation' },
+  { action: 'command_palette', keys: 'shortcuts.commandPalette', icon: Command, desktopAction: 'palette' },
 ];
 
 function ShortcutRow({
   binding,
-  keys,
-  icon: Icon,
+  row: { keys, icon: Icon, desktopAction },
+  desktopRuns,
   guard,
   onEdited,
 }: {
   binding: ShortcutBinding;
-  keys: string;
-  icon: LucideIcon;
+  row: Row;
+  desktopRuns: boolean;
   guard: (change: () => void) => void;
   onEdited: () => void;
 }) {
@@ -38,7 +51,7 @@ function ShortcutRow({
     onEdited();
     return setBindingAccelerator(hotkeys, binding.id, accelerator);
   };
-  const { recorder, notes } = useShortcutField(binding, edit, guard);
+  const { recorder, notes } = useShortcutField(binding, edit, guard, desktopRuns);
   const notesId = useId();
 
   return (
@@ -48,8 +61,9 @@ function ShortcutRow({
       </span>
       <div className="min-w-0 flex-1 space-y-1">
         <p className="text-sm font-medium">{title}</p>
-        <p className="text-xs text-muted-foreground">{t(`${keys}.desc`)}</p>
+        <p className="text-xs text-muted-foreground">{t(desktopRuns ? `${keys}.descDesktop` : `${keys}.desc`)}</p>
         <Notes lines={notes} testId="shortcut-notes" id={notesId} />
+        {desktopRuns && <DesktopShortcut action={desktopAction} accelerator={binding.accelerator} name={title} />}
       </div>
       <div className="w-52 shrink-0">
         <ShortcutRecorder
@@ -80,6 +94,7 @@ function ShortcutRow({
 export function ShortcutsPage() {
   const { t } = useTranslation();
   const hotkeys = useSettingsStore((s) => s.hotkeys);
+  const desktopRuns = useDesktopFeatures()?.desktopShortcuts ?? false;
   const { saveFailed, guard } = useSaveGuard();
   // The bindings as they were before the defaults came back, until the next change.
   const [beforeRestore, setBeforeRestore] = useState<ShortcutBinding[] | null>(null);
@@ -104,18 +119,18 @@ export function ShortcutsPage() {
 
   return (
     <div className="space-y-4">
-      <p className="text-sm leading-relaxed text-muted-foreground">{t('shortcuts.intro')}</p>
+      <p className="text-sm leading-relaxed text-muted-foreground">{t(desktopRuns ? 'shortcuts.introDesktop' : 'shortcuts.intro')}</p>
       {saveFailed && <Notes lines={[t('common.saveFailed')]} />}
       <ul className="space-y-2">
-        {ROWS.map(({ action, keys, icon }) => {
-          const binding = hotkeys.find((candidate) => candidate.action === action);
+        {ROWS.map((row) => {
+          const binding = hotkeys.find((candidate) => candidate.action === row.action);
           if (!binding) return null;
           return (
             <ShortcutRow
-              key={action}
+              key={row.action}
               binding={binding}
-              keys={keys}
-              icon={icon}
+              row={row}
+              desktopRuns={desktopRuns}
               guard={guard}
               onEdited={() => setBeforeRestore(null)}
             />

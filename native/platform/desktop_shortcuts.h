@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/keys.h"
+
+namespace parlex::os {
+
+// What a key bound in the desktop's keyboard settings asks of Parlex: each is one of the options of
+// Parlex's command line (--toggle-dictation, --palette).
+enum class DesktopAction { ToggleDictation, Palette };
+
+// Where Parlex's entry for an action stands in the desktop's keyboard settings.
+enum class DesktopShortcutState {
+    Absent,     // no entry of Parlex's
+    Added,      // the entry runs this Parlex on the keys asked about
+    OtherKeys,  // the entry runs on other keys, or another Parlex (changed since it was added)
+};
+
+// Keys the desktop's own keyboard settings bind to Parlex's command line, where the session lets no
+// program take a key system-wide but runs a command when a key is pressed (GNOME on Wayland). The
+// desktop tells of the press only: an action bound this way starts on one press and stops on the
+// next. Parlex changes its own entries only: the user's other shortcuts stay as they are.
+class DesktopShortcuts {
+public:
+    virtual ~DesktopShortcuts() = default;
+
+    // Whether Parlex's keys belong in the desktop's keyboard settings on this session.
+    virtual bool needed() = 0;
+    virtual DesktopShortcutState state(DesktopAction action, const KeyChord& chord) = 0;
+    // Adds Parlex's entry for `action`, called `name` in the desktop's settings, on `chord` (or moves
+    // it there); nullopt once done, else why it could not be.
+    virtual std::optional<std::string> add(DesktopAction action, const KeyChord& chord, const std::string& name) = 0;
+    // Removes Parlex's entry for `action` (nothing to do when there is none); nullopt once done.
+    virtual std::optional<std::string> remove(DesktopAction action) = 0;
+};
+
+// A session where Parlex takes its keys itself.
+class NoDesktopShortcuts : public DesktopShortcuts {
+public:
+    bool needed() override { return false; }
+    DesktopShortcutState state(DesktopAction, const KeyChord&) override { return DesktopShortcutState::Absent; }
+    std::optional<std::string> add(DesktopAction, const KeyChord&, const std::string&) override { return kNotHere; }
+    std::optional<std::string> remove(DesktopAction) override { return kNotHere; }
+
+private:
+    static constexpr const char* kNotHere = "Parlex takes its shortcuts itself on this desktop";
+};
+
+}  // namespace parlex::os

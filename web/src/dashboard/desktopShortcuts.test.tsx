@@ -1,0 +1,142 @@
+// The pages on a desktop whose keyboard settings run Parlex's shortcuts (GNOME on Wayland): the
+// Shortcuts page's entries there, and the permission lists saying what the desktop does itself.
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { MotionGlobalConfig } from 'motion/react';
+import { callsOf, invoke, resetFakeHost } from '../app/fakeHost';
+import { DEFAULT_HOTKEYS } from '../shortcuts/defaultBindings';
+import { setCurrentLanguage } from '../locales/i18n';
+import { useSettingsStore } from '../store/useSettingsStore';
+import { Onboarding } from './Onboarding';
+import { PermissionsPage } from './pages/PermissionsPage';
+import { ShortcutsPage } from './pages/ShortcutsPage';
+
+vi.mock('./MicTestPanel', () => ({ MicTestPanel: () => null }));
+
+MotionGlobalConfig.skipAnimations = true;
+
+const GNOME = { desktopShortcuts: true, remoteControl: true };
+const X11 = { desktopShortcuts: false, remoteControl: false };
+
+/** A host on a desktop with `features`, whose keyboard settings hold `entries` (action → state). */
+function host(features: typeof GNOME, entries: Record<string, string> = {}, refuse = false) {
+  invoke.mockImplementation(async (command: string, args: Record<string, unknown>) => {
+    const action = args.action as string;
+    if (command === 'get_desktop_features') return features;
+    if (command === 'get_desktop_shortcut') return entries[action] ?? 'absent';
+    if (command === 'add_desktop_shortcut' || command === 'remove_desktop_shortcut') {
+      if (refuse) throw Object.assign(new Error("GNOME's keyboard settings cannot be changed"), { code: 'failed' });
+      entries[action] = command === 'add_desktop_shortcut' ? 'added' : 'absent';
+      return command === 'add_desktop_shortcut' ? 'added' : null;
+    }
+    if (command === 'check_all_permissions') return { accessibility: 'granted', input_monitoring: 'not_determined', microphone: 'granted', notifications: 'granted' };
+    if (command === 'check_permission') return 'granted';
+    return null;
+  });
+}
+
+beforeEach(() => {
+  resetFakeHost();
+  vi.stubGlobal('Notification', { permission: 'granted', requestPermission: async () => 'granted' });
+  vi.stubGlobal('navigator', { ...navigator, mediaDevices: { enumerateDevices: async () => [{ kind: 'audioinput' }] } });
+  useSettingsStore.setState({ hotkeys: [...DEFAULT_HOTKEYS], permissions: {}, onboarded: false });
+});
+
+afterEach(() => {
+  cleanup();
+  setCurrentLanguage('en');
+  vi.unstubAllGlobals();
+});
+
+const panel = (action: string) => screen.findByTestId(`desktop-shortcut-${action}`);
+
+describe('the Shortcuts page where the desktop runs the shortcuts', () => {
+  test("adds and removes each binding's entry, named in the page's language, and explains press-to-start", async () => {
+    const entries: Record<string, string> = {};
+    host(GNOME, entries);
+    render(<ShortcutsPage />);
+    const dictation = await panel('toggle-dictation');
+    expect(screen.getByText(/dictation starts on one press and stops on the next/)).toBeTruthy();
+    expect(screen.getByText('Press once to start dictating into the current app, press again to stop.')).toBeTruthy();
+
+    fireEvent.click(await within(dictation).findByRole('button', { name: "Add to GNOME's keyboard shortcuts" }));
+    await within(dictation).findByText('GNOME runs Parlex when you press these keys.');
+    expect(callsOf('add_desktop_shortcut')).toEqual([
+      { action: 'toggle-dictation', accelerator: 'CmdOrCtrl+Shift+Space', name: 'Parlex: Dictation' },
+    ]);
+    expect(within(dictation).queryByRole('button', { name: "Add to GNOME's keyboard shortcuts" })).toBeNull();
+    // The palette's entry is its own.
+    within(await panel('palette')).getByRole('button', { name: "Add to GNOME's keyboard shortcuts" });
+
+    fireEvent.click(within(dictation).getByRole('button', { name: "Remove from GNOME's keyboard shortcuts" }));
+    await within(dictation).findByRole('button', { name: "Add to GNOME's keyboard shortcuts" });
+    expect(callsOf('remove_desktop_shortcut')).toEqual([{ action: 'toggle-dictation' }]);
+    expect(entries).toEqual({ 'toggle-dictation': 'absent' });
+  });
+
+  test('an entry on other keys offers these keys or its removal; a binding without keys offers nothing', async () => {
+    host(GNOME, { palette: 'otherKeys' });
+    useSettingsStore.setState({ hotkeys: DEFAULT_HOTKEYS.map((b) => (b.action === 'dictation_toggle' ? { ...b, accelerator: '' } : b)) });
+    render(<ShortcutsPage />);
+    const palette = await panel('palette');
+    await within(palette).findByRole('button', { name: "Use these keys in GNOME's keyboard shortcuts" });
+    within(palette).getByRole('button', { name: "Remove from GNOME's keyboard shortcuts" });
+
+    const dictation = await panel('toggle-dictation');
+    within(dictation).getByText("Record a shortcut to add it to GNOME's keyboard shortcuts.");
+    expect(within(dictation).queryAllByRole('button')).toEqual([]);
+    expect(callsOf('get_desktop_shortcut')).toEqual([{ action: 'palette', accelerator: 'CmdOrCtrl+Shift+K' }]);
+  });
+
+  test('a change the desktop refuses is said, and the entry stays as it was', async () => {
+    host(GNOME, {}, true);
+    render(<ShortcutsPage />);
+    const dictation = await panel('toggle-dictation');
+    fireEvent.click(await within(dictation).findByRole('button', { name: "Add to GNOME's keyboard shortcuts" }));
+    await within(dictation).findByText("Parlex could not change GNOME's keyboard shortcuts.");
+    within(dictation).getByRole('button', { name: "Add to GNOME's keyboard shortcuts" });
+  });
+
+  test('in French', async () => {
+    host(GNOME);
+    setCurrentLanguage('fr');
+    render(<ShortcutsPage />);
+    fireEvent.click(await within(await panel('toggle-dictation')).findByRole('button', { name: 'Ajouter aux raccourcis clavier de GNOME' }));
+    await screen.findByText('GNOME lance Parlex quand vous pressez ces touches.');
+    expect(callsOf('add_desktop_shortcut')[0]!.name).toBe('Parlex : Dictée');
+  });
+});
+
+test('where Parlex takes its shortcuts itself, the page is as it always was', async () => {
+  host(X11);
+  render(<ShortcutsPage />);
+  await act(async () => {});
+  expect(callsOf('get_desktop_features')).toHaveLength(1);
+  expect(screen.queryByTestId('desktop-shortcut-toggle-dictation')).toBeNull();
+  screen.getByText('Hold to dictate into the current app.');
+});
+
+describe('the permission lists', () => {
+  test('say what GNOME on Wayland does itself, and need no key grabs there to get started', async () => {
+    host(GNOME);
+    render(<PermissionsPage />);
+    await screen.findByRole('listitem', { name: 'Remote control' });
+    screen.getByText('Remote control permission: asked the first time Parlex pastes into an application');
+    within(screen.getByRole('listitem', { name: 'Keyboard shortcuts' })).getByText(/dictation starts on one press/);
+    expect(screen.queryByRole('listitem', { name: 'Global shortcuts' })).toBeNull();
+    cleanup();
+
+    render(<Onboarding />);
+    await screen.findByRole('listitem', { name: 'Remote control' });
+    await act(async () => useSettingsStore.getState().setPermissions({ accessibility: 'granted', input_monitoring: 'not_determined', microphone: 'granted', notifications: 'denied' }));
+    expect((screen.getByRole('button', { name: 'Get started' }) as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  test('on X11 they keep the global shortcuts row and nothing more', async () => {
+    host(X11);
+    render(<PermissionsPage />);
+    await screen.findByRole('listitem', { name: 'Global shortcuts' });
+    await act(async () => {});
+    expect(screen.queryByRole('listitem', { name: 'Remote control' })).toBeNull();
+    expect(screen.queryByRole('listitem', { name: 'Keyboard shortcuts' })).toBeNull();
+  });
+});

@@ -1,0 +1,28 @@
+// What this desktop allows, and Parlex's keys in the desktop's own keyboard settings (where the
+// desktop runs a command on a key press instead of letting Parlex take the key).
+import { call } from './host';
+import type { DesktopAction, DesktopFeatures, DesktopShortcutState } from './hostApi';
+
+export type { DesktopAction, DesktopFeatures, DesktopShortcutState } from './hostApi';
+
+/** What a desktop allows where nothing says otherwise: Parlex takes its keys and pastes by itself. */
+export const PLAIN_DESKTOP: DesktopFeatures = { desktopShortcuts: false, remoteControl: false };
+
+/** What this desktop allows; a failed question counts as a desktop where Parlex does it all itself. */
+export function readDesktopFeatures(): Promise<DesktopFeatures> {
+  return call('get_desktop_features').catch(() => PLAIN_DESKTOP);
+}
+
+/** Where Parlex's entry for `action` stands against the keys of `accelerator`. */
+export function readDesktopShortcut(action: DesktopAction, accelerator: string): Promise<DesktopShortcutState> {
+  return call('get_desktop_shortcut', { action, accelerator });
+}
+
+/** Binds `accelerator` to `action` in the desktop's settings under `name`; resolves with the state read back. */
+export function addDesktopShortcut(action: DesktopAction, accelerator: string, name: string): Promise<DesktopShortcutState> {
+  return call('add_desktop_shortcut', { action, accelerator, name });
+}
+
+export async function removeDesktopShortcut(action: DesktopAction): Promise<void> {
+  await call('remove_desktop_shortcut', { action });
+}
