@@ -46,6 +46,10 @@ const std::vector<RequiredArgsCase> kRequiredArgs = {
      {"audio", "appIdentifier", "language", "durationMs"}},
     {"read_pending_recording", R"({"id":"1-0a0b0c0d"})", {"id"}},
     {"discard_pending_recording", R"({"id":"1-0a0b0c0d"})", {"id"}},
+    {"get_desktop_shortcut", R"({"action":"toggle-dictation","accelerator":"Ctrl+K"})", {"action", "accelerator"}},
+    {"add_desktop_shortcut", R"({"action":"palette","accelerator":"Ctrl+K","name":"Parlex"})",
+     {"action", "accelerator", "name"}},
+    {"remove_desktop_shortcut", R"({"action":"palette"})", {"action"}},
 };
 
 }  // namespace
