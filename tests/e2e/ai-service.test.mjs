@@ -11,7 +11,7 @@ import http from 'node:http';
 import net from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Parlex, root, waitFor, sleep, microphone, currentNav, clickNav, shortcutRegistered } from './harness.mjs';
+import { Parlex, root, waitFor, sleep, microphone, currentNav, clickNav, clickButton, shortcutRegistered } from './harness.mjs';
 import { desktop } from './driver.mjs';
 import { gtkField } from './desktop.mjs';
 import { speechLikeWav } from './audio.mjs';
@@ -24,12 +24,6 @@ const backendExecutable = join(root, 'build', 'parlex-backend');
 
 
 const statusText = (app) => app.main.evaluate(() => document.querySelector('[aria-label="AI service"] [role="status"]')?.textContent ?? null);
-const clickButton = (page, name) =>
-  page.evaluate((name) => {
-    const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === name && !b.disabled);
-    if (!button) throw new Error(`no enabled button "${name}"`);
-    button.click();
-  }, name);
 const loginSwitch = (app) =>
   app.main.evaluate(() => document.querySelector('[role="switch"][aria-label="Run the local AI backend at login"]')?.getAttribute('aria-checked') ?? null);
 const shown = (app, text, what) => waitFor(async () => (await statusText(app)) === text, { what, timeout: 20000 });

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { Parlex, binary, clickNav, waitFor } from './harness.mjs';
+import { Parlex, binary, clickButton, clickNav, waitFor } from './harness.mjs';
 import { onGnomeWayland } from './gnome.mjs';
 
 const skip = !onGnomeWayland() && 'needs scripts/test-session --wayland gnome';
@@ -19,12 +19,6 @@ const gsettings = (...args) => execFileSync('gsettings', args, { encoding: 'utf8
 const entry = (path) => Object.fromEntries(['name', 'command', 'binding'].map((key) => [key, gsettings('get', `${ENTRY}:${path}`, key)]));
 const listed = () => gsettings('get', LIST, 'custom-keybindings');
 
-const clickButton = (page, name) =>
-  page.evaluate((name) => {
-    const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === name && !b.disabled);
-    if (!button) throw new Error(`no enabled button "${name}"`);
-    button.click();
-  }, name);
 const panelText = (app, action) =>
   app.main.evaluate((action) => document.querySelector(`[data-testid="desktop-shortcut-${action}"]`)?.innerText ?? null, action);
 
