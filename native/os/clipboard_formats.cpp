@@ -4,13 +4,13 @@
 
 namespace parlex::os {
 
-std::vector<std::pair<std::string, std::string>> textFormats(const std::string& text) {
+std::vector<std::pair<std::string, std::string>> textFormats(const std::string& text, Latin1Copy latin1) {
     std::vector<std::pair<std::string, std::string>> formats;
     formats.reserve(4);
     for (std::string_view name : {kUtf8Format, kMimeUtf8Format, kTextFormat}) {
         formats.emplace_back(name, text);
     }
-    formats.emplace_back(kLatin1Format, utf8ToLatin1(text));
+    if (latin1 == Latin1Copy::Offered) formats.emplace_back(kLatin1Format, utf8ToLatin1(text));
     return formats;
 }
 

@@ -22,6 +22,9 @@ public:
     // Calls `changed` each time the window manager makes a window active, with that window and the
     // window that holds the keyboard focus now. Desktops that do not tell never call it.
     virtual void followActiveWindow(std::function<void(NativeWindow active, NativeWindow focus)> changed) = 0;
+    // Whether Parlex can make another application's window the active one. Where it cannot, a
+    // focused Parlex window gives the focus back to the application that had it only by going away.
+    virtual bool activatesOtherApplications() { return true; }
 };
 
 }  // namespace parlex::os

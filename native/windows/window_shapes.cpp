@@ -117,14 +117,23 @@ bridge::Outcome WindowShapes::presentCommandHud() {
     if (windows_.bar) windows_.bar->hide();
     QWidget* main = windows_.main;
     if (!main) return bridge::Outcome::failure(kMainMissing, kWindowMissing);
+    // The pill takes the focus and later hands it to the application the result goes to. Where
+    // Parlex cannot hand it over, the pill never has it: the main window (the palette) goes away
+    // first, which gives the focus back to that application, and the pill works by click alone.
+    const bool focus = system_.activatesOtherApplications();
+    if (!focus) main->hide();
     setIgnoresCursor(main, false);
-    setFocusable(system_, main, true);
+    setFocusable(system_, main, focus);
     setAlwaysOnTop(main, true);
     setOnAllWorkspaces(system_, main, true);
     const QSize size = surfaceShape(QStringLiteral("processing")).size;
     setFixedLogicalSize(main, size);
     placeAtBar(main, size);
-    showAndFocus(main);
+    if (focus) {
+        showAndFocus(main);
+    } else {
+        showWithoutFocus(main);
+    }
     setOnAllWorkspaces(system_, main, true);
     mainShape_ = MainShape::CommandHud;
     return bridge::Outcome::null();

@@ -2,9 +2,11 @@
 // applications, the accessibility bus as other programs see it, the remote-desktop portal and the
 // Wayland clipboard. The only module that runs the Wayland-side tools.
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
 import { root, waitFor } from './harness.mjs';
 import { gtkField } from './desktop.mjs';
 
@@ -39,10 +41,66 @@ export async function waylandGtk4Field({ text = '', title = 'gtk4 field' } = {})
   };
 }
 
+/**
+ * Chromium running natively on Wayland, as a user starts it, with a page holding one text area that
+ * has the focus and the caret at `caret` (its end by default). `state()` reads the text area over the
+ * DevTools protocol: its text, selection, whether it has the focus, and every focus loss so far.
+ */
+export async function waylandChromiumField({ text = '', caret = text.length } = {}) {
+  const profile = mkdtempSync(join(tmpdir(), 'chromium-profile-'));
+  const page = pathToFileURL(join(fixtures, 'targets', 'textarea.html'));
+  page.search = new URLSearchParams({ text, caret: String(caret) }).toString();
+  const proc = spawn('chromium', [
+    '--ozone-platform=wayland', `--user-data-dir=${profile}`, '--no-first-run', '--no-default-browser-check',
+    '--password-store=basic', '--remote-debugging-port=0',
+    // Chromium refuses to run as root inside its sandbox.
+    ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
+    page.href,
+  ], { stdio: 'ignore' });
+  const stop = () => {
+    if (proc.exitCode === null && proc.signalCode === null) proc.kill('SIGKILL');
+    rmSync(profile, { recursive: true, force: true });
+  };
+  try {
+    // With port 0 Chromium takes a free port and writes it into the profile.
+    const port = await waitFor(() => readFileSync(join(profile, 'DevToolsActivePort'), 'utf8').split('\n')[0], {
+      what: 'Chromium\'s DevTools port', timeout: 30000,
+    });
+    const browser = await puppeteer.connect({ browserURL: `http://127.0.0.1:${port}`, defaultViewport: null });
+    const tab = await waitFor(async () => (await browser.pages()).find((p) => p.url().startsWith('file:')), { what: 'the page' });
+    const state = () => tab.evaluate(() => {
+      const field = document.getElementById('field');
+      return {
+        text: field.value, selection: [field.selectionStart, field.selectionEnd],
+        focused: document.hasFocus() && document.activeElement === field, focusLosses: window.fieldEvents,
+      };
+    });
+    await waitFor(async () => (await state()).focused, { what: 'the text area focused', timeout: 20000 });
+    return {
+      proc,
+      state,
+      screenshot: (path) => tab.screenshot({ path }),
+      stop() {
+        browser.disconnect();
+        stop();
+      },
+    };
+  } catch (error) {
+    stop();
+    throw error;
+  }
+}
+
 /** The focused object on the accessibility bus: { application, pid, role }, or null. */
 export function accessibleFocus() {
-  const out = python('atspi_tool.py', ['focused']).trim();
-  if (out === 'none') return null;
+  let out;
+  try {
+    out = python('atspi_tool.py', ['focused']).trim();
+  } catch (error) {
+    // The tool says "none" and fails when nothing has the focus.
+    if (error.stdout?.trim() === 'none') return null;
+    throw error;
+  }
   const [application, pid, ...role] = out.split(' ');
   return { application, pid: Number(pid), role: role.join(' ') };
 }

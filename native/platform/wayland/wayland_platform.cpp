@@ -21,8 +21,9 @@ public:
     Platform& platform() override { return platform_; }
 
 private:
-    // Xwayland's clipboard, which the compositor shares with Wayland applications.
-    X11Clipboard clipboard_;
+    // Xwayland's clipboard, which the compositor shares with Wayland applications: they would take a
+    // Latin-1 copy for UTF-8.
+    X11Clipboard clipboard_{Latin1Copy::Omitted};
     WaylandDesktop desktop_;
     WaylandKeyboard keyboard_{desktop_};
     AtspiAccessibility accessibility_{desktop_};

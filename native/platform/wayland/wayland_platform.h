@@ -8,8 +8,8 @@
 #include "platform/linux/xdg_autostart.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_session.h"
-#include "platform/x11/x11_window_system.h"
 #include "wayland_shortcut_grabber.h"
+#include "wayland_window_system.h"
 
 namespace parlex::os {
 
@@ -39,7 +39,7 @@ public:
 private:
     AtspiFocusTracker focus_;
     WaylandShortcutGrabber shortcuts_;
-    X11WindowSystem windows_;
+    WaylandWindowSystem windows_;
     X11Session session_;
     AtspiBusSwitch accessibilitySwitch_;
     DbusNotifications notifications_;

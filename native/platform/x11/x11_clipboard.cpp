@@ -641,7 +641,7 @@ bool X11Clipboard::Service::waitForChange(Selection selection, std::uint64_t sin
                              [&] { return changes_[indexOf(selection)] != since; });
 }
 
-X11Clipboard::X11Clipboard() {
+X11Clipboard::X11Clipboard(Latin1Copy latin1) : latin1_(latin1) {
     if (Display* display = openX11Display()) service_ = std::make_unique<Service>(display);
 }
 
@@ -654,7 +654,7 @@ std::optional<std::string> X11Clipboard::readText(Selection selection) {
 }
 
 void X11Clipboard::writeText(Selection selection, const std::string& text) {
-    if (service_) service_->own(selection, textFormats(text));
+    if (service_) service_->own(selection, textFormats(text, latin1_));
 }
 
 ClipboardContents X11Clipboard::snapshot(Selection selection) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "os/clipboard_formats.h"
 #include "platform/clipboard.h"
 
 namespace parlex::os {
@@ -12,7 +13,8 @@ namespace parlex::os {
 // Without a display the object is inert: reads are absent, writes do nothing.
 class X11Clipboard : public Clipboard {
 public:
-    X11Clipboard();
+    // `latin1`: whether the texts written are offered as STRING too.
+    explicit X11Clipboard(Latin1Copy latin1 = Latin1Copy::Offered);
     ~X11Clipboard() override;
     X11Clipboard(const X11Clipboard&) = delete;
     X11Clipboard& operator=(const X11Clipboard&) = delete;
@@ -31,6 +33,7 @@ public:
 
 private:
     class Service;
+    Latin1Copy latin1_;
     std::unique_ptr<Service> service_;
 };
 

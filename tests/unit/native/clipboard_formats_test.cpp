@@ -37,5 +37,12 @@ TEST(TextFormats, OfferUtf8UnderEveryNameAndLatin1AsString) {
                                         {"STRING", "n\xe9 ?"}}));
 }
 
+TEST(TextFormats, OfferUtf8AloneWithoutTheLatin1Copy) {
+    EXPECT_EQ(textFormats("né 中", Latin1Copy::Omitted), (std::vector<std::pair<std::string, std::string>>{
+                                                           {"UTF8_STRING", "né 中"},
+                                                           {"text/plain;charset=utf-8", "né 中"},
+                                                           {"TEXT", "né 中"}}));
+}
+
 }  // namespace
 }  // namespace parlex::os

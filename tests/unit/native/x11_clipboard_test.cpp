@@ -229,5 +229,14 @@ TEST_F(X11ClipboardTest, AnswersOtherProgramsWhileTheWritingThreadSleeps) {
                                 {"STRING", "h\xe9llo"}}));
 }
 
+TEST_F(X11ClipboardTest, WithoutTheLatin1CopyOffersNoString) {
+    X11Clipboard ours(Latin1Copy::Omitted);
+    ours.writeText(Selection::Clipboard, "héllo");
+
+    EXPECT_EQ(rawConvert({"TARGETS", "UTF8_STRING", "STRING"}),
+              (std::map<std::string, std::string>{{"TARGETS", "TARGETS\nTIMESTAMP\nUTF8_STRING\ntext/plain;charset=utf-8\nTEXT\n"},
+                                                  {"UTF8_STRING", "héllo"}}));
+}
+
 }  // namespace
 }  // namespace parlex::os

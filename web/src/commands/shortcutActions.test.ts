@@ -53,6 +53,14 @@ test.each([
   expect(useSettingsStore.getState().pendingSelection).toEqual(pending);
 });
 
+test("a shortcut while Parlex's window is hidden reads the other application's selection, whatever focus its page believes it has", async () => {
+  vi.mocked(document.hasFocus).mockReturnValue(true);
+  vi.spyOn(document, 'visibilityState', 'get').mockReturnValue('hidden');
+  answer('text');
+  await captureSelection();
+  expect(useSettingsStore.getState().pendingSelection).toEqual({ ...context, text: 'text' });
+});
+
 test('the palette shortcut captures, then shows the palette with the keyboard focus', async () => {
   answer('text');
   await openPaletteFromShortcut();

@@ -1,7 +1,7 @@
 // What the palette and command shortcuts do: capture the selection of the application the user is
 // in, the moment the shortcut fires, then open the palette or run the command.
 import { call } from '../native/host';
-import { showWindow } from '../native/windows';
+import { showWindow, windowHasFocus } from '../native/windows';
 import type { PendingSelection } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { findBuiltinCommand } from './builtinCommands';
@@ -11,16 +11,14 @@ import type { CommandRecord } from './types';
 
 const store = () => useSettingsStore.getState();
 
-/** Whether the user is in one of Parlex's own windows (the palette, the result view, the dashboard). */
-export const parlexHasFocus = () => document.hasFocus();
-
 /**
  * Reads the focused application and its selected text together and keeps a non-blank selection as
  * pending. When the shortcut fires inside Parlex itself, nothing is read: the palette keeps the
  * selection it was opened with, anything else has none.
  */
 export async function captureSelection(): Promise<void> {
-  if (parlexHasFocus()) {
+  // The user is in one of Parlex's own windows: the palette, the result view, the dashboard.
+  if (windowHasFocus()) {
     if (store().surface !== 'palette') store().setPendingSelection(null);
     return;
   }

@@ -22,6 +22,13 @@ export function isFocusLossGraceRunning(): boolean {
   return performance.now() < focusLossGraceEnd;
 }
 
+/**
+ * Whether the user is in this page's window. A hidden window never is, whatever focus the toolkit
+ * still believes it has: on a Wayland session it is not told when a Wayland application takes the
+ * focus from a window that goes away.
+ */
+export const windowHasFocus = () => document.hasFocus() && document.visibilityState === 'visible';
+
 /** The surface the main window was last brought out for; a refit to the same surface is not asked again. */
 let presented: Surface | null = null;
 
