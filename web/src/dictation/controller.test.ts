@@ -42,6 +42,7 @@ vi.mock('../native/windows', () => ({
   showDictationHud: fake.showDictationHud,
   hideDictationHud: fake.hideDictationHud,
   publishDictationState: fake.publishDictationState,
+  windowHasFocus: () => document.hasFocus(),
 }));
 vi.mock('../native/insertion', () => ({ insertIntoTarget: fake.insertIntoTarget, insertText: fake.insertText }));
 vi.mock('./aiBackend', () => ({ transcribeAudio: fake.transcribeAudio }));

@@ -9,7 +9,7 @@ import { t } from '../locales/i18n';
 import { call } from '../native/host';
 import { writeClipboard } from '../native/clipboard';
 import { insertIntoTarget, insertText } from '../native/insertion';
-import { hideDictationHud, publishDictationState, showDictationHud } from '../native/windows';
+import { hideDictationHud, publishDictationState, showDictationHud, windowHasFocus } from '../native/windows';
 import { effectiveDefaultTone } from '../store/defaultTone';
 import type { DictationStage } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
@@ -367,7 +367,7 @@ async function deliverRetried(text: string, parlexInFront: boolean): Promise<voi
 async function runRetry(id: string): Promise<void> {
   const entry = pending().entries.find((candidate) => candidate.id === id);
   if (!entry) return;
-  const parlexInFront = document.hasFocus();
+  const parlexInFront = windowHasFocus();
   const { setDictationError, setDictationRetryId, setDictationLevel, setSurface } = store();
   setDictationError(null);
   setDictationRetryId(null);
