@@ -13,7 +13,7 @@ class WaylandShortcutGrabber : public ShortcutGrabber {
 public:
     void setListener(Listener listener) override { layout_.setListener(std::move(listener)); }
     bool available() override { return false; }
-    std::optional<GrabFailure> grab(const KeyChord&) override { return GrabFailure::Unavailable; }
+    std::optional<GrabFailure> grab(const KeyChord&, const std::string&) override { return GrabFailure::Unavailable; }
     void release(const KeyChord&) override {}
     std::vector<LayoutKey> layoutKeys() override { return layout_.layoutKeys(); }
 
