@@ -6,10 +6,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusReply>
-#include <QDBusVariant>
-#include <QGuiApplication>
 #include <QList>
 #include <algorithm>
 #include <cstdio>
@@ -77,29 +74,16 @@ QString pathOf(const QVariant& value) {
     return value.toString();
 }
 
-// A host application tells newer portals which application it is before anything else; the
-// portals that do not know this call (1.16 among them) take a host application as it is.
-void registerApplication(QDBusConnection& bus) {
-    const QString appId = QGuiApplication::desktopFileName();
-    if (appId.isEmpty()) return;
-    QDBusMessage message = QDBusMessage::createMethodCall(kPortal, kPortalPath,
-                                                          QStringLiteral("org.freedesktop.host.portal.Registry"),
-                                                          QStringLiteral("Register"));
-    message << appId << QVariantMap();
-    bus.call(message, QDBus::Block, kProbeTimeoutMs);
-}
-
 }  // namespace
 
 std::unique_ptr<PortalGlobalShortcuts> PortalGlobalShortcuts::open() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return nullptr;
-    registerApplication(bus);
     QDBusMessage get = QDBusMessage::createMethodCall(kPortal, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
     get << kGlobalShortcuts << QStringLiteral("version");
-    const QDBusMessage version = bus.call(get, QDBus::Block, kProbeTimeoutMs);
-    if (version.type() != QDBusMessage::ReplyMessage) return nullptr;
+    // The interface's version is there only where the portal offers global shortcuts.
+    if (bus.call(get, QDBus::Block, kProbeTimeoutMs).type() != QDBusMessage::ReplyMessage) return nullptr;
     const QDBusReply<QString> owner = bus.interface()->serviceOwner(kPortal);
     if (!owner.isValid() || owner.value().isEmpty()) return nullptr;
     return std::unique_ptr<PortalGlobalShortcuts>(new PortalGlobalShortcuts(bus, owner.value()));

@@ -10,6 +10,7 @@ PROBE: the shortcut probe (tests/unit/portal/shortcut_probe.cpp), started for ea
 import json
 import os
 import queue
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -82,13 +83,14 @@ class GlobalShortcutsPortal(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="parlex-portal-")
         self.events = os.path.join(self.folder, "events.jsonl")
         self.processes = []
-        self.env = dict(os.environ, QT_QPA_PLATFORM="minimal", XDG_CURRENT_DESKTOP="parlexshortcuts")
+        self.env = dict(os.environ, QT_QPA_PLATFORM="minimal", XDG_CURRENT_DESKTOP="GNOME")
 
     def tearDown(self):
         for process in reversed(self.processes):
             process.terminate()
             process.wait(timeout=TIMEOUT)
         wait_until(lambda: not self.has_owner(PORTAL) and not self.has_owner(BACKEND), "the portal to leave the bus")
+        shutil.rmtree(self.folder)
 
     def has_owner(self, name):
         return self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
@@ -100,8 +102,8 @@ class GlobalShortcutsPortal(unittest.TestCase):
             self.processes.append(subprocess.Popen(args, env=env or self.env, stdout=subprocess.DEVNULL, stderr=log))
 
     def start_portal(self, portals):
-        """The front end with the backends described in the `portals` folder of the fixtures."""
-        env = dict(self.env, XDG_DESKTOP_PORTAL_DIR=os.path.join(FIXTURES, portals))
+        """The front end with the backends described in the `portals` folder."""
+        env = dict(self.env, XDG_DESKTOP_PORTAL_DIR=portals)
         self.start([FRONT_END], env=env)
         wait_until(lambda: self.has_owner(PORTAL), "the portal front end")
 
@@ -133,7 +135,7 @@ class GlobalShortcutsPortal(unittest.TestCase):
 
     def test_bound_shortcuts_report_press_then_release(self):
         self.start_backend()
-        self.start_portal("shortcut-portals")
+        self.start_portal(os.path.join(FIXTURES, "shortcut-portals"))
         probe = self.probe()
         bus_name = probe.next().removeprefix("bus ")
         self.assertEqual(probe.next(), "available")
@@ -173,8 +175,8 @@ class GlobalShortcutsPortal(unittest.TestCase):
         self.assertEqual(probe.next(), "pressed Super+É")
 
     def test_a_portal_without_global_shortcuts_leaves_the_keys_to_the_desktop(self):
-        # The remote-desktop backend's description alone: the front end offers no global shortcuts.
-        self.start_portal("portals")
+        # No backend: the front end offers its own portals only, without global shortcuts.
+        self.start_portal(self.folder)
         probe = self.probe()
         probe.next()
         self.assertEqual(probe.next(), "unavailable")

@@ -31,7 +31,6 @@ void say(const std::string& line) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("parlex"));
     parlex::os::WaylandShortcutGrabber grabber(parlex::os::PortalGlobalShortcuts::open());
     std::vector<std::pair<std::string, parlex::os::KeyChord>> grabbed;
     const auto nameOf = [&](const parlex::os::KeyChord& chord) {
