@@ -60,7 +60,7 @@ test('holding the bound keys dictates into the focused Wayland field; the releas
     { path: 'ai:transcribe', result: { text: 'held on wayland' } },
     { path: 'ai:complete', result: { text: 'Held on Wayland.' } },
   ]);
-  await waitFor(currentBinding, { what: 'the shortcuts bound through the portal', timeout: 20000 });
+  const bound = await waitFor(currentBinding, { what: 'the shortcuts bound through the portal', timeout: 20000 });
   const field = await waylandGtkField({ text: 'Before: ' });
   try {
     pressPortalShortcut(DICTATION, true);
@@ -69,6 +69,9 @@ test('holding the bound keys dictates into the focused Wayland field; the releas
     assert.equal(field.state().text, 'Before: ', 'nothing is typed while the key is held');
     pressPortalShortcut(DICTATION, false);
     await waitFor(() => field.state().text === 'Before: Held on Wayland.', { what: 'the dictated text', timeout: 20000 });
+    // A new binding would replace the session, whose release of a held key the desktop never sends:
+    // the HUD's Escape, taken only while it is up, stays off the portal.
+    assert.deepEqual(currentBinding(), bound, 'nothing is bound anew while the key is held');
   } finally {
     field.stop();
   }

@@ -107,12 +107,13 @@ PortalGlobalShortcuts::~PortalGlobalShortcuts() {
 }
 
 std::optional<GrabFailure> PortalGlobalShortcuts::bind(const KeyChord& chord, const std::string& name) {
+    if (name.empty()) return GrabFailure::Unavailable;
     const auto trigger = portalTrigger(chord);
     if (!trigger) return GrabFailure::NoKey;
     if (std::ranges::any_of(wanted_, [&](const Binding& b) { return b.chord == chord; })) return std::nullopt;
     const QString text = QString::fromStdString(*trigger);
     // The trigger names the chord: the same chord keeps its id from one run to the next.
-    wanted_.push_back({chord, text, name.empty() ? text : QString::fromStdString(name), text});
+    wanted_.push_back({chord, text, QString::fromStdString(name), text});
     settle_.start();
     return std::nullopt;
 }

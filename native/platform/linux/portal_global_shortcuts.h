@@ -39,8 +39,11 @@ public:
 
     // `key` is told of every press (true) and release of a bound chord.
     void setListener(std::function<void(const KeyChord& chord, bool pressed)> key) { key_ = std::move(key); }
-    // Binds `chord`, called `name` (its trigger when empty), with the others (nullopt), or says why
-    // it cannot be: NoKey for a key the portal's syntax cannot name.
+    // Binds `chord`, called `name`, with the others (nullopt), or says why it cannot be: NoKey for
+    // a key the portal's syntax cannot name, Unavailable for a chord without a name. The desktop
+    // lists what is bound among the user's shortcuts, and binding anew replaces the session, where
+    // a key held down then would never be heard going up: a key taken for a moment (Escape while
+    // the dictation HUD is up) has no name and is not bound.
     std::optional<GrabFailure> bind(const KeyChord& chord, const std::string& name);
     void unbind(const KeyChord& chord);
 

@@ -141,14 +141,17 @@ class GlobalShortcutsPortal(unittest.TestCase):
         self.assertEqual(probe.next(), "available")
 
         # The pages take their shortcuts one call after another: the portal binds them together.
-        for accelerator in ("CmdOrCtrl+Shift+Space", "Alt+F5", "Super+É"):
-            probe.send(f"grab {accelerator}")
+        for accelerator, name in (("CmdOrCtrl+Shift+Space", "Dictée"), ("Alt+F5", "Palette"), ("Super+É", "Polish")):
+            probe.send(f"grab {accelerator} {name}")
             self.assertEqual(probe.next(), f"grabbed {accelerator}")
+        # A key taken for a moment, without a name, is no shortcut of the user's: it is not bound.
+        probe.send("grab Escape")
+        self.assertEqual(probe.next(), "refused Escape 0")
         bound = wait_until(lambda: self.backend_events("shortcuts-bound"), "the shortcuts to be bound")
         self.assertEqual([(s["id"], s["preferred_trigger"], s["description"]) for s in bound[0]["shortcuts"]],
-                         [("CTRL+SHIFT+space", "CTRL+SHIFT+space", "Parlex CmdOrCtrl+Shift+Space"),
-                          ("ALT+F5", "ALT+F5", "Parlex Alt+F5"),
-                          ("LOGO+eacute", "LOGO+eacute", "Parlex Super+É")])
+                         [("CTRL+SHIFT+space", "CTRL+SHIFT+space", "Dictée"),
+                          ("ALT+F5", "ALT+F5", "Palette"),
+                          ("LOGO+eacute", "LOGO+eacute", "Polish")])
         probe.quiet(0.5)
         self.assertEqual(len(self.backend_events("shortcuts-bound")), 1)
         session = bound[0]["session"]
@@ -180,7 +183,7 @@ class GlobalShortcutsPortal(unittest.TestCase):
         probe = self.probe()
         probe.next()
         self.assertEqual(probe.next(), "unavailable")
-        probe.send("grab CmdOrCtrl+Shift+Space")
+        probe.send("grab CmdOrCtrl+Shift+Space Dictation")
         self.assertEqual(probe.next(), "refused CmdOrCtrl+Shift+Space 0")
 
 

@@ -1,8 +1,7 @@
 // Wayland's shortcut grabber on the session bus, driven line by line from standard input and
 // telling what it hears on standard output, for the test of the desktop portal's global shortcuts.
 //
-//   in:  grab ACCELERATOR | release ACCELERATOR
-//   Each chord is grabbed under the name "Parlex ACCELERATOR".
+//   in:  grab ACCELERATOR [NAME] | release ACCELERATOR    (NAME: the rest of the line)
 //   out: "bus NAME" (its unique name on the bus) and "available" or "unavailable" at start,
 //        "grabbed ACCELERATOR" or "refused ACCELERATOR REASON" for each grab,
 //        "pressed ACCELERATOR" and "released ACCELERATOR" for what the desktop reports.
@@ -50,13 +49,15 @@ int main(int argc, char** argv) {
         std::istringstream words(line);
         std::string verb;
         std::string accelerator;
-        words >> verb >> accelerator;
+        std::string name;
+        words >> verb >> accelerator >> std::ws;
+        std::getline(words, name);
         const auto parsed = parlex::shell::parseAccelerator(QString::fromStdString(accelerator));
         const auto* chord = std::get_if<parlex::os::KeyChord>(&parsed);
         if (!chord) return say("refused " + accelerator + " unparsable");
         if (verb == "release") return grabber.release(*chord);
         grabbed.emplace_back(accelerator, *chord);
-        const auto failure = grabber.grab(*chord, "Parlex " + accelerator);
+        const auto failure = grabber.grab(*chord, name);
         say(failure ? "refused " + accelerator + " " + std::to_string(static_cast<int>(*failure))
                     : "grabbed " + accelerator);
     };
