@@ -37,9 +37,11 @@ const currentBinding = () => {
   const closed = events.some((event) => event.kind === 'shortcuts-session-closed' && event.session === bound?.session);
   return closed ? undefined : bound;
 };
+/** The binding of every default shortcut, once the pages have registered them all. */
+const allBound = () => (currentBinding()?.shortcuts.length === 4 ? currentBinding() : undefined);
 
 test("Parlex binds its shortcuts through the portal, named as its pages name them, and the page offers holding the key", { skip }, async () => {
-  const bound = await waitFor(currentBinding, { what: 'the shortcuts bound through the portal', timeout: 20000 });
+  const bound = await waitFor(allBound, { what: 'the shortcuts bound through the portal', timeout: 20000 });
   assert.deepEqual(bound.shortcuts, [
     { id: DICTATION, description: 'Dictation', preferred_trigger: DICTATION },
     { id: 'CTRL+SHIFT+k', description: 'Command palette', preferred_trigger: 'CTRL+SHIFT+k' },
@@ -60,7 +62,7 @@ test('holding the bound keys dictates into the focused Wayland field; the releas
     { path: 'ai:transcribe', result: { text: 'held on wayland' } },
     { path: 'ai:complete', result: { text: 'Held on Wayland.' } },
   ]);
-  const bound = await waitFor(currentBinding, { what: 'the shortcuts bound through the portal', timeout: 20000 });
+  const bound = await waitFor(allBound, { what: 'the shortcuts bound through the portal', timeout: 20000 });
   const field = await waylandGtkField({ text: 'Before: ' });
   try {
     pressPortalShortcut(DICTATION, true);

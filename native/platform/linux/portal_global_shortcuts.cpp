@@ -22,8 +22,9 @@ const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kGlobalShortcuts = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 constexpr int kProbeTimeoutMs = 5000;
-// The pages let go of every shortcut and take them again one call at a time: bind once they are done.
-constexpr int kSettleMs = 250;
+// The pages let go of every shortcut and take them again one call at a time, and at start more than
+// once as their settings arrive: bind once they are done. Each binding may show the desktop's dialog.
+constexpr int kSettleMs = 1000;
 
 // One shortcut as the portal takes and gives them: (sa{sv}), its id and its options.
 struct PortalShortcut {
