@@ -162,6 +162,8 @@ void PortalGlobalShortcuts::bindShortcuts() {
     const std::vector<Binding> asked = wanted_;
     request(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(shortcuts), QString(), QVariantMap()},
+            // The answer also names the keys the desktop bound to each shortcut (trigger_description),
+            // which may differ from the preferred ones; the pages do not show them.
             [this, asked](unsigned code, const QVariantMap&) {
                 // Asked once: a refusal (the user cancelled the desktop's dialog) is not asked again
                 // until the shortcuts change.
