@@ -73,8 +73,10 @@ class Probe:
 
     def stop(self):
         self.process.stdin.close()
-        self.process.wait(timeout=TIMEOUT)
+        status = self.process.wait(timeout=TIMEOUT)
         self.process.stdout.close()
+        if status != 0:
+            raise AssertionError(f"the probe ended with status {status}")
 
 
 class GlobalShortcutsPortal(unittest.TestCase):
