@@ -115,6 +115,7 @@ test-e2e:
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm run test:windows'
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm test'
 	scripts/test-session run --wayland gnome --size 1920x1080 -- bash -c 'cd tests/e2e && npm run test:gnome'
+	scripts/test-session run --wayland gnome-shortcuts --size 1920x1080 -- bash -c 'cd tests/e2e && npm run test:gnome-shortcuts'
 
 # Medians over BENCH_RUNS runs with their spread; benchmarks print, they never fail on a slow machine.
 BENCH_RUNS ?= 5

@@ -42,8 +42,9 @@ public:
     virtual void setListener(Listener listener) = 0;
     // Whether this session lets a program take keys system-wide.
     virtual bool available() = 0;
-    // Takes `chord`; nullopt once it is ours (also when it already was).
-    virtual std::optional<GrabFailure> grab(const KeyChord& chord) = 0;
+    // Takes `chord`; nullopt once it is ours (also when it already was). `name` says what it does,
+    // in the user's language: a desktop that lists the applications' shortcuts shows it.
+    virtual std::optional<GrabFailure> grab(const KeyChord& chord, const std::string& name) = 0;
     virtual void release(const KeyChord& chord) = 0;
     // The keys of the current layout that type characters.
     virtual std::vector<LayoutKey> layoutKeys() = 0;

@@ -36,7 +36,8 @@ GlobalShortcuts::GlobalShortcuts(os::ShortcutGrabber& grabber, EventHub& events)
     });
 }
 
-std::optional<GlobalShortcuts::Failure> GlobalShortcuts::registerAccelerator(const QString& accelerator) {
+std::optional<GlobalShortcuts::Failure> GlobalShortcuts::registerAccelerator(const QString& accelerator,
+                                                                           const QString& name) {
     if (!grabber_.available()) return failureOf(os::GrabFailure::Unavailable, accelerator);
     const auto parsed = parseAccelerator(accelerator);
     if (const auto* error = std::get_if<QString>(&parsed)) return Failure{QStringLiteral("unparsable"), *error};
@@ -44,7 +45,7 @@ std::optional<GlobalShortcuts::Failure> GlobalShortcuts::registerAccelerator(con
     if (std::ranges::any_of(registrations_, [&](const Registration& r) { return r.chord == chord; })) {
         return std::nullopt;
     }
-    if (const auto failure = grabber_.grab(chord)) return failureOf(*failure, accelerator);
+    if (const auto failure = grabber_.grab(chord, name.toStdString())) return failureOf(*failure, accelerator);
     registrations_.push_back({accelerator, chord});
     return std::nullopt;
 }
@@ -84,7 +85,7 @@ void GlobalShortcuts::registerCommands(bridge::CommandBridge& bridge) {
     using bridge::CheckedArgs;
     using bridge::Outcome;
     bridge.handle("register_shortcut", [this](const CheckedArgs& args) {
-        if (const auto failure = registerAccelerator(args.value("accelerator").toString())) {
+        if (const auto failure = registerAccelerator(args.value("accelerator").toString(), args.value("name").toString())) {
             return Outcome::failure(failure->text, failure->reason);
         }
         return Outcome::null();

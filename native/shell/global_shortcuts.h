@@ -32,14 +32,15 @@ public:
         QString text;
     };
 
-    std::optional<Failure> registerAccelerator(const QString& accelerator);
+    // Takes `accelerator`; `name` says what it does, for desktops that list applications' shortcuts.
+    std::optional<Failure> registerAccelerator(const QString& accelerator, const QString& name);
     void unregisterAccelerator(const QString& accelerator);
     void unregisterAll();
     bool isRegistered(const QString& accelerator) const;
     // The keys of the current layout that type characters, as JSON: [{name, symbols}].
     QByteArray layoutKeysJson() const;
 
-    // register_shortcut (a refusal's code is its reason), unregister_shortcut,
+    // register_shortcut {accelerator, name?} (a refusal's code is its reason), unregister_shortcut,
     // unregister_all_shortcuts, is_shortcut_registered and keyboard_layout_keys.
     void registerCommands(bridge::CommandBridge& bridge);
 

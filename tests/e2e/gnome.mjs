@@ -1,6 +1,6 @@
 // The GNOME Wayland test desktop (scripts/test-session --wayland gnome): its native Wayland
-// applications, the accessibility bus as other programs see it, the remote-desktop portal and the
-// Wayland clipboard. The only module that runs the Wayland-side tools.
+// applications, the accessibility bus as other programs see it, the remote-desktop and global-shortcut
+// portals and the Wayland clipboard. The only module that runs the Wayland-side tools.
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -131,14 +131,31 @@ export function portalKeys(...chords) {
   }
 }
 
-/** What the portal's stand-in backend saw: consents asked, keys sent, sessions closed. */
-export function remoteDesktopEvents() {
-  return readFileSync(join(process.env.PARLEX_SESSION_DIR, 'desktop-events.jsonl'), 'utf8')
+/** What the session's stand-in services saw, one event a line, oldest first. */
+const sessionEvents = () =>
+  readFileSync(join(process.env.PARLEX_SESSION_DIR, 'desktop-events.jsonl'), 'utf8')
     .split('\n')
     .filter(Boolean)
-    .map((line) => JSON.parse(line))
-    .filter((event) => event.kind.startsWith('remote-desktop-') && event.kind !== 'remote-desktop-portal-ready');
+    .map((line) => JSON.parse(line));
+
+/** What the portal's stand-in backend saw: consents asked, keys sent, sessions closed. */
+export function remoteDesktopEvents() {
+  return sessionEvents().filter((event) => event.kind.startsWith('remote-desktop-') && event.kind !== 'remote-desktop-portal-ready');
 }
+
+/** True when the session's portal offers global shortcuts (scripts/test-session --wayland gnome-shortcuts). */
+export const onShortcutPortal = () =>
+  Boolean(process.env.PARLEX_SESSION_DIR) && sessionEvents().some((event) => event.kind === 'shortcuts-portal-ready');
+
+/** What the global-shortcut portal's stand-in backend saw: sessions made and closed, bindings, keys. */
+export const globalShortcutEvents = () =>
+  sessionEvents().filter((event) => event.kind.startsWith('shortcut') && event.kind !== 'shortcuts-portal-ready');
+
+/** The user presses (or releases) the keys the desktop bound to the portal shortcut `id`. */
+export const pressPortalShortcut = (id, pressed = true) =>
+  execFileSync('gdbus', ['call', '--session', '--dest', 'org.freedesktop.impl.portal.desktop.parlexshortcuts',
+    '--object-path', '/org/parlex/test/Shortcuts', '--method', `org.parlex.test.Shortcuts.${pressed ? 'Press' : 'Release'}`, id],
+  { stdio: 'ignore', timeout: 5000 });
 
 /** The Wayland clipboard's text, null when it holds none. */
 export function waylandClipboardText() {

@@ -207,7 +207,8 @@ FakePlatform::FakePlatform() {
     clock.journal = &journal;
 }
 
-std::optional<GrabFailure> FakeShortcutGrabber::grab(const KeyChord& chord) {
+std::optional<GrabFailure> FakeShortcutGrabber::grab(const KeyChord& chord, const std::string& name) {
+    lastName = name;
     for (const auto& [refused, failure] : refusals) {
         if (refused == chord) return failure;
     }

@@ -142,7 +142,7 @@ class FakeShortcutGrabber : public ShortcutGrabber {
 public:
     void setListener(Listener listener) override { this->listener = std::move(listener); }
     bool available() override { return isAvailable; }
-    std::optional<GrabFailure> grab(const KeyChord& chord) override;
+    std::optional<GrabFailure> grab(const KeyChord& chord, const std::string& name) override;
     void release(const KeyChord& chord) override;
     std::vector<LayoutKey> layoutKeys() override { return keys; }
 
@@ -152,6 +152,8 @@ public:
     Listener listener;
     bool isAvailable = true;
     std::vector<KeyChord> grabbed;
+    // The name given with the last grab.
+    std::string lastName;
     std::vector<std::pair<KeyChord, GrabFailure>> refusals;
     std::vector<LayoutKey> keys;
 };

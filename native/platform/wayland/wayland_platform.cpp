@@ -34,8 +34,10 @@ private:
 }  // namespace
 
 WaylandPlatform::WaylandPlatform(bool gnome)
-    : startAtLogin_(autostartFolder(), QCoreApplication::applicationFilePath()) {
-    if (gnome) {
+    : shortcuts_(PortalGlobalShortcuts::open()),
+      startAtLogin_(autostartFolder(), QCoreApplication::applicationFilePath()) {
+    // With the portal's global shortcuts, Parlex takes its keys itself, press and release.
+    if (gnome && !shortcuts_.available()) {
         desktopShortcuts_ = std::make_unique<GnomeCustomKeybindings>(QCoreApplication::applicationFilePath().toStdString());
     } else {
         desktopShortcuts_ = std::make_unique<NoDesktopShortcuts>();

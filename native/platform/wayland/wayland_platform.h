@@ -17,10 +17,12 @@ namespace parlex::os {
 // Xwayland, so that they never take the focus and keep the clipboard: the X11 parts serve them (the
 // window system, the session's end) and the clipboard, which the compositor shares between X11 and
 // Wayland applications. Other applications are reached through the accessibility bus (the focused
-// application, its text fields) and the desktop portal (keys, with the user's consent).
+// application, its text fields) and the desktop portal (keys, with the user's consent, and global
+// shortcuts where the desktop offers them).
 class WaylandPlatform : public DesktopPlatform {
 public:
-    // `gnome`: the session is GNOME's, whose keyboard settings bind Parlex's keys.
+    // `gnome`: the session is GNOME's, whose keyboard settings bind Parlex's keys where its portal
+    // offers no global shortcuts.
     explicit WaylandPlatform(bool gnome);
 
     std::unique_ptr<TextServices> makeTextServices() override;

@@ -1,24 +1,32 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/linux/portal_global_shortcuts.h"
 #include "platform/shortcut_grabber.h"
 #include "platform/x11/x11_shortcut_grabber.h"
 
 namespace parlex::os {
 
-// Shortcuts on a Wayland desktop that lets no program take keys system-wide (GNOME before its
-// global-shortcut portal): nothing is grabbed, and the desktop's own keyboard settings run
-// `parlex --toggle-dictation` instead. The keys of the layout, for the shortcut recorder, come from
-// Xwayland, which follows the session's layout.
+// Shortcuts on a Wayland desktop. Where the desktop portal offers global shortcuts (GNOME 48 and
+// later, KDE Plasma 6, Hyprland), the chords are bound through it, with their presses and releases.
+// Elsewhere (GNOME before that portal) nothing is grabbed, and the desktop's own keyboard settings
+// run `parlex --toggle-dictation` instead. The keys of the layout, for the shortcut recorder, come
+// from Xwayland, which follows the session's layout.
 class WaylandShortcutGrabber : public ShortcutGrabber {
 public:
-    void setListener(Listener listener) override { layout_.setListener(std::move(listener)); }
-    bool available() override { return false; }
-    std::optional<GrabFailure> grab(const KeyChord&) override { return GrabFailure::Unavailable; }
-    void release(const KeyChord&) override {}
+    // `portal`: the portal's global shortcuts, or nullptr where the desktop offers none.
+    explicit WaylandShortcutGrabber(std::unique_ptr<PortalGlobalShortcuts> portal);
+
+    void setListener(Listener listener) override;
+    bool available() override { return portal_ != nullptr; }
+    std::optional<GrabFailure> grab(const KeyChord& chord, const std::string& name) override;
+    void release(const KeyChord& chord) override;
     std::vector<LayoutKey> layoutKeys() override { return layout_.layoutKeys(); }
 
 private:
     X11ShortcutGrabber layout_;
+    std::unique_ptr<PortalGlobalShortcuts> portal_;
 };
 
 }  // namespace parlex::os

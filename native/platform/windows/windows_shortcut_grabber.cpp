@@ -287,7 +287,7 @@ void WindowsShortcutGrabber::setListener(Listener listener) { hook_->setListener
 
 bool WindowsShortcutGrabber::available() { return hook_->available(); }
 
-std::optional<GrabFailure> WindowsShortcutGrabber::grab(const KeyChord& chord) { return hook_->grab(chord); }
+std::optional<GrabFailure> WindowsShortcutGrabber::grab(const KeyChord& chord, const std::string&) { return hook_->grab(chord); }
 
 void WindowsShortcutGrabber::release(const KeyChord& chord) { hook_->release(chord); }
 

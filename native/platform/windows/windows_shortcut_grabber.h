@@ -24,7 +24,7 @@ public:
 
     void setListener(Listener listener) override;
     bool available() override;
-    std::optional<GrabFailure> grab(const KeyChord& chord) override;
+    std::optional<GrabFailure> grab(const KeyChord& chord, const std::string& name) override;
     void release(const KeyChord& chord) override;
     std::vector<LayoutKey> layoutKeys() override;
 

@@ -92,7 +92,7 @@ const KeyboardMap& X11ShortcutGrabber::keyboardMap() {
     return *keyboardMap_;
 }
 
-std::optional<GrabFailure> X11ShortcutGrabber::grab(const KeyChord& chord) {
+std::optional<GrabFailure> X11ShortcutGrabber::grab(const KeyChord& chord, const std::string&) {
     auto* native = x11();
     if (!native) return GrabFailure::Unavailable;
     if (std::ranges::any_of(grabs_, [&](const Grab& g) { return g.chord == chord; })) return std::nullopt;

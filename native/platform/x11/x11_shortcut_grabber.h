@@ -22,7 +22,7 @@ public:
 
     void setListener(Listener listener) override { listener_ = std::move(listener); }
     bool available() override;
-    std::optional<GrabFailure> grab(const KeyChord& chord) override;
+    std::optional<GrabFailure> grab(const KeyChord& chord, const std::string& name) override;
     void release(const KeyChord& chord) override;
     std::vector<LayoutKey> layoutKeys() override;
 

@@ -100,9 +100,11 @@ TEST_F(HostOverFakePlatform, ShortcutsGoThroughTheGrabberAndReachThePagesAsEvent
                      [&](const QString&, const QString& name, const QString& payload) {
                          if (name == "global-shortcut") events.push_back(payload);
                      });
-    EXPECT_EQ(call("register_shortcut", R"({"accelerator":"CmdOrCtrl+Shift+Space"})").value("ok"), QJsonValue::Null);
+    EXPECT_EQ(call("register_shortcut", R"({"accelerator":"CmdOrCtrl+Shift+Space","name":"Dictée"})").value("ok"),
+              QJsonValue::Null);
     const os::KeyChord chord{os::Modifier::Control | os::Modifier::Shift, os::Key{os::NamedKey::Space}};
     ASSERT_EQ(platform_.grabber.grabbed, std::vector<os::KeyChord>{chord});
+    EXPECT_EQ(platform_.grabber.lastName, "Dictée");
 
     platform_.grabber.press(chord, true);
     platform_.grabber.press(chord, true);

@@ -28,8 +28,8 @@ protected:
 TEST_F(WindowsShortcutGrabberTest, AHeldChordGivesOnePressAndOneReleaseAndNeverReachesTheField) {
     FieldWindow field({.text = "abc", .selectionStart = 3, .selectionEnd = 3});
     ASSERT_TRUE(field.ready());
-    ASSERT_EQ(grabber.grab(kCtrlAltK), std::nullopt);
-    ASSERT_EQ(grabber.grab(kF9), std::nullopt);
+    ASSERT_EQ(grabber.grab(kCtrlAltK, ""), std::nullopt);
+    ASSERT_EQ(grabber.grab(kF9, ""), std::nullopt);
 
     // K repeats while held.
     userKeys({{VK_CONTROL, false}, {VK_MENU, false}, {'K', false}, {'K', false}, {'K', false}, {'K', true},
@@ -54,14 +54,14 @@ TEST_F(WindowsShortcutGrabberTest, AHeldChordGivesOnePressAndOneReleaseAndNeverR
 TEST_F(WindowsShortcutGrabberTest, ParlexsOwnKeysPassAndAChordAnotherProgramHoldsIsTaken) {
     FieldWindow field({.text = ""});
     ASSERT_TRUE(field.ready());
-    ASSERT_EQ(grabber.grab({Modifier::None, Key{NamedKey::None, U'q'}}), std::nullopt);
+    ASSERT_EQ(grabber.grab({Modifier::None, Key{NamedKey::None, U'q'}}, ""), std::nullopt);
     WindowsKeyboard().typeText("q");
     EXPECT_EQ(field.waitForText("q"), "q");
     pumpMessages(100ms);
     EXPECT_TRUE(heard.empty());
 
     ASSERT_TRUE(RegisterHotKey(nullptr, 7, MOD_CONTROL | MOD_ALT, 'J'));
-    EXPECT_EQ(grabber.grab({Modifier::Control | Modifier::Alt, Key{NamedKey::None, U'j'}}), GrabFailure::Taken);
+    EXPECT_EQ(grabber.grab({Modifier::Control | Modifier::Alt, Key{NamedKey::None, U'j'}}, ""), GrabFailure::Taken);
     UnregisterHotKey(nullptr, 7);
 }
 

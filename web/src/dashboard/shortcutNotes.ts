@@ -1,26 +1,17 @@
 // The lines a shortcut field shows under it: why the last key did not record, which binding lost its
 // keys to the new ones, and what keeps the binding from working now.
 import { useState } from 'react';
-import { commandDisplayName } from '../commands/builtinTexts';
 import type { CommandRecord } from '../commands/types';
 import { useTranslation } from '../locales/i18n';
 import { acceleratorIdentity, formatAccelerator } from '../shortcuts/accelerator';
 import { bindingHolding, duplicateAccelerators } from '../shortcuts/bindingEdits';
+import { bindingName } from '../shortcuts/bindingNames';
 import { problemOf, useShortcutProblems, type ShortcutProblem } from '../shortcuts/registrationStatus';
 import type { RecorderRefusal, ShortcutRecorderProps } from '../shortcuts/ShortcutRecorder';
 import type { ShortcutBinding } from '../shortcuts/types';
 import { useSettingsStore } from '../store/useSettingsStore';
 
 type Translate = (key: string, values?: Record<string, string>) => string;
-
-/** What a binding is called on the pages: the row title of its action, or its command's name. */
-export function bindingName(binding: ShortcutBinding, commands: readonly CommandRecord[], t: Translate): string {
-  if (binding.action === 'dictation_toggle') return t('shortcuts.dictationToggle.title');
-  if (binding.action === 'command_palette') return t('shortcuts.commandPalette.title');
-  const commandId = binding.action === 'quick_polish' ? 'builtin.polish' : binding.commandId;
-  const command = commands.find((candidate) => candidate.id === commandId);
-  return command ? commandDisplayName(command, t) : t('commands.untitled');
-}
 
 function problemText(
   problem: ShortcutProblem,

@@ -27,11 +27,14 @@ function ensureRelay() {
   return relay;
 }
 
-/** Takes the accelerator system-wide; rejects with a `ShortcutRegistrationError` when it cannot be had. */
-export async function register(accelerator: string, handler: (state: ShortcutState) => void): Promise<void> {
+/**
+ * Takes the accelerator system-wide; rejects with a `ShortcutRegistrationError` when it cannot be had.
+ * `name` says what it does, for desktops that list the applications' shortcuts.
+ */
+export async function register(accelerator: string, handler: (state: ShortcutState) => void, name?: string): Promise<void> {
   await ensureRelay();
   try {
-    await call('register_shortcut', { accelerator });
+    await call('register_shortcut', { accelerator, name });
   } catch (error) {
     if (error instanceof HostError && REFUSALS.includes(error.code)) {
       throw new ShortcutRegistrationError(error.message, error.code as RegistrationRefusal);

@@ -108,7 +108,7 @@ export interface HostCalls {
   emit_dictation_state: { args: { state: DictationHudState }; result: null };
   start_window_drag: { args: Record<string, never>; result: null };
   emit_to: { args: { target: WindowLabel; event: string; payload?: unknown | null }; result: null };
-  register_shortcut: { args: { accelerator: string }; result: null };
+  register_shortcut: { args: { accelerator: string; name?: string | null }; result: null };
   unregister_shortcut: { args: { accelerator: string }; result: null };
   unregister_all_shortcuts: { args: Record<string, never>; result: null };
   is_shortcut_registered: { args: { accelerator: string }; result: boolean };

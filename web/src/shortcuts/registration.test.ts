@@ -35,6 +35,7 @@ const { openPaletteFromShortcut, runCommandFromShortcut } = await import('../com
 const { dictationKeyPressed, stopDictation } = await import('../dictation/controller');
 const { useSettingsStore } = await import('../store/useSettingsStore');
 const { dispatchShortcut, registerShortcuts } = await import('./registration');
+const { setCurrentLanguage } = await import('../locales/i18n');
 
 const binding = (id: string, accelerator: string, action: ShortcutBinding['action'], extra: Partial<ShortcutBinding> = {}) =>
   ({ id, accelerator, action, enabled: true, ...extra }) as ShortcutBinding;
@@ -85,6 +86,29 @@ test('registers enabled bindings in order; duplicates and held accelerators are 
   fake.handlers.get('CmdOrCtrl+Shift+Space')!('Pressed');
   expect(dictationKeyPressed).toHaveBeenCalledOnce();
   fake.handlers.get('CmdOrCtrl+Shift+Space')!('Released');
+});
+
+test('each binding goes with its name in the interface language, and a change of language registers them again', async () => {
+  useSettingsStore.setState({
+    hotkeys: [
+      binding('hk_dictation', 'CmdOrCtrl+Shift+Space', 'dictation_toggle'),
+      binding('hk_palette', 'CmdOrCtrl+Shift+K', 'command_palette'),
+      binding('hk_grammar', 'Ctrl+Alt+J', 'command', { commandId: 'builtin.fix_grammar' }),
+    ],
+  });
+  const names = () => vi.mocked(register).mock.calls.map(([, , name]) => name);
+  stop = registerShortcuts();
+  await settle();
+  expect(names()).toEqual(['Dictation', 'Command palette', 'Fix grammar']);
+
+  vi.mocked(register).mockClear();
+  setCurrentLanguage('fr');
+  try {
+    await settle();
+    expect(names()).toEqual(['Dictée', 'Palette de commandes', 'Corriger la grammaire']);
+  } finally {
+    setCurrentLanguage('en');
+  }
 });
 
 test('a binding on Fn, which no Linux desktop reports, is kept and never registered', async () => {

@@ -4,6 +4,8 @@
 import { dictationKeyPressed, stopDictation } from '../dictation/controller';
 import { hudEscapeDropped, retakeHudEscape } from '../dictation/hudEscape';
 import { boundCommand, openPaletteFromShortcut, polishCommand, runCommandFromShortcut } from '../commands/shortcutActions';
+import type { CommandRecord } from '../commands/types';
+import { onLanguageChange, t } from '../locales/i18n';
 import {
   ShortcutRegistrationError,
   isRegistered,
@@ -15,6 +17,7 @@ import {
 import type { SettingsState } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { acceleratorIdentity, isFnAccelerator } from './accelerator';
+import { bindingName } from './bindingNames';
 import { setShortcutProblems, type ShortcutProblem } from './registrationStatus';
 import type { ShortcutBinding } from './types';
 
@@ -60,9 +63,16 @@ interface Run {
  * One registration pass. The first binding in list order wins a key combination; a later duplicate, or
  * an accelerator the service already holds, is a conflict. A combination the service refuses (another
  * program holds it, or no key of the layout types it) is skipped, so one bad binding never disables
- * the bindings after it. What went wrong is kept per binding for the pages to show on its row.
+ * the bindings after it. What went wrong is kept per binding for the pages to show on its row. Each
+ * binding goes with its name in the interface's language, which desktops that list the applications'
+ * shortcuts show.
  */
-async function registrationPass(run: Run, bindings: readonly ShortcutBinding[], paused: boolean): Promise<void> {
+async function registrationPass(
+  run: Run,
+  bindings: readonly ShortcutBinding[],
+  commands: readonly CommandRecord[],
+  paused: boolean,
+): Promise<void> {
   await releaseAll();
   if (paused) return;
   const holders = new Map<string, string>();
@@ -87,7 +97,7 @@ async function registrationPass(run: Run, bindings: readonly ShortcutBinding[], 
     }
     if (run.finished) return;
     try {
-      await register(binding.accelerator, (state) => void dispatchShortcut(binding, state));
+      await register(binding.accelerator, (state) => void dispatchShortcut(binding, state), bindingName(binding, commands, t));
     } catch (error) {
       if (run.finished) return;
       console.warn('Shortcut registration failed:', binding.accelerator, error);
@@ -101,9 +111,9 @@ async function registrationPass(run: Run, bindings: readonly ShortcutBinding[], 
   setShortcutProblems(problems);
 }
 
-function startRun({ hotkeys, hotkeysPaused }: SettingsState): Run {
+function startRun({ hotkeys, commands, hotkeysPaused }: SettingsState): Run {
   const run: Run = { finished: false };
-  registrationPass(run, hotkeys, hotkeysPaused).catch((error) => {
+  registrationPass(run, hotkeys, commands, hotkeysPaused).catch((error) => {
     if (!run.finished) console.warn('Shortcut registration failed:', error);
   });
   return run;
@@ -119,9 +129,9 @@ const commandIds = (state: SettingsState) => state.commands.map((command) => com
 
 /**
  * Registers the store's bindings now, and again whenever the bindings, the pause switch, the set of
- * commands or the keyboard layout change. Editing a command's texts changes none of these, so typing
- * in a command never grabs the keys again. The returned function stops all of it and releases every
- * shortcut.
+ * commands, the keyboard layout or the interface language change. Editing a command's texts changes
+ * none of these, so typing in a command never grabs the keys again. The returned function stops all
+ * of it and releases every shortcut.
  */
 export function registerShortcuts(): () => Promise<void> {
   let run = startRun(useSettingsStore.getState());
@@ -136,6 +146,7 @@ export function registerShortcuts(): () => Promise<void> {
       (state.commands !== previous.commands && commandIds(state) !== commandIds(previous));
     if (changed) restart();
   });
+  const stopLanguageListening = onLanguageChange(restart);
   let stopLayoutListening: (() => void) | undefined;
   let stopped = false;
   onKeyboardLayoutChange(restart).then(
@@ -145,6 +156,7 @@ export function registerShortcuts(): () => Promise<void> {
   return () => {
     stopped = true;
     unsubscribe();
+    stopLanguageListening();
     stopLayoutListening?.();
     return tearDown(run);
   };
