@@ -6,8 +6,9 @@
 namespace parlex::os {
 
 // Shortcuts on a Wayland desktop that lets no program take keys system-wide (GNOME before its
-// global-shortcut portal): nothing is grabbed, and the desktop's own keyboard settings run
-// `parlex --toggle-dictation` instead. The keys of the layout, for the shortcut recorder, come from
+// global-shortcut portal, Sway): nothing is grabbed, and the desktop's own keyboard settings run
+// Parlex's command line instead (`parlex --toggle-dictation`, or on Sway `--dictation-press` and
+// `--dictation-release`). The keys of the layout, for the shortcut recorder, come from
 // Xwayland, which follows the session's layout.
 class WaylandShortcutGrabber : public ShortcutGrabber {
 public:

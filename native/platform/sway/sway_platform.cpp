@@ -1,0 +1,42 @@
+#include "sway_platform.h"
+
+#include <QCoreApplication>
+
+#include "data_control_clipboard.h"
+#include "os/system_clock.h"
+#include "platform/linux/atspi_accessibility.h"
+#include "platform/linux/user_unit_backend.h"
+#include "sway_desktop.h"
+#include "virtual_keyboard.h"
+
+namespace parlex::os {
+
+namespace {
+
+class SwayTextServices : public TextServices {
+public:
+    Platform& platform() override { return platform_; }
+
+private:
+    DataControlClipboard clipboard_;
+    SwayDesktop desktop_{SwayIpc(SwayIpc::sessionSocket())};
+    VirtualKeyboard keyboard_;
+    AtspiAccessibility accessibility_{desktop_};
+    SystemClock clock_;
+    Platform platform_{clipboard_, keyboard_, desktop_, accessibility_, clock_};
+};
+
+}  // namespace
+
+SwayPlatform::SwayPlatform()
+    : startAtLogin_(autostartFolder(), QCoreApplication::applicationFilePath()),
+      desktopShortcuts_(std::make_unique<NoDesktopShortcuts>()) {}
+
+std::unique_ptr<TextServices> SwayPlatform::makeTextServices() { return std::make_unique<SwayTextServices>(); }
+
+std::unique_ptr<LocalBackendService> SwayPlatform::makeLocalBackendService(const std::string& listen,
+                                                                           const std::string& executable) {
+    return makeUserUnitBackend(QString::fromStdString(listen), QString::fromStdString(executable), autostartFolder());
+}
+
+}  // namespace parlex::os
