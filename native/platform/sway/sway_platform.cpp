@@ -1,6 +1,8 @@
 #include "sway_platform.h"
 
 #include <QCoreApplication>
+#include <cstdio>
+#include <unistd.h>
 
 #include "data_control_clipboard.h"
 #include "os/system_clock.h"
@@ -30,7 +32,15 @@ private:
 
 SwayPlatform::SwayPlatform()
     : startAtLogin_(autostartFolder(), QCoreApplication::applicationFilePath()),
-      desktopShortcuts_(std::make_unique<NoDesktopShortcuts>()) {}
+      desktopShortcuts_(std::make_unique<NoDesktopShortcuts>()) {
+    // Sway focuses every window that appears, whatever its X11 client asks: Parlex's floating windows
+    // (the bar and its panels) must not take the focus from the application the user writes in. The
+    // dashboard, tiled, still takes it when it opens.
+    const std::string rule = "no_focus [pid=" + std::to_string(::getpid()) + " floating]";
+    if (!SwayIpc(SwayIpc::sessionSocket()).run(rule)) {
+        std::fprintf(stderr, "warning: Sway did not take the rule that keeps Parlex's bar from taking the focus\n");
+    }
+}
 
 std::unique_ptr<TextServices> SwayPlatform::makeTextServices() { return std::make_unique<SwayTextServices>(); }
 

@@ -1,0 +1,65 @@
+// Hold to talk on Sway: Sway's key bindings run `parlex --dictation-press` when the key goes down
+// and `parlex --dictation-release` when it comes up. A real key held on a virtual keyboard while a
+// native Wayland field has the focus: the dictation lands at the field's caret, the field never
+// loses the focus, and the user's clipboard stays as it was.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from './harness.mjs';
+import { speechLikeWav } from './audio.mjs';
+import { accessibleCaret, accessibleFocus, waylandClipboardText, waylandCopy, waylandGtkField } from './gnome.mjs';
+import { bindKey, focusedView, holdKey, onSway, unbindKey } from './sway.mjs';
+
+const skip = !onSway() && 'needs scripts/test-session --wayland sway';
+const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
+const KEYS = 'Control+Shift+space';
+
+let backend;
+let app;
+before(async () => {
+  if (skip) return;
+  backend = await startFakeBackend({ port: testBackendPort });
+  app = await Parlex.start({
+    executable: testBackendBinary,
+    // The session's runtime folder holds the compositor's sockets.
+    env: {
+      XDG_RUNTIME_DIR: process.env.XDG_RUNTIME_DIR,
+      QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${speechLikeWav()}`,
+    },
+  });
+  // The two lines the Shortcuts page gives for Sway's config file.
+  bindKey(`--no-repeat ${KEYS} exec ${testBackendBinary} --dictation-press`);
+  bindKey(`--release ${KEYS} exec ${testBackendBinary} --dictation-release`);
+});
+after(async () => {
+  if (!skip) {
+    unbindKey(`--no-repeat ${KEYS}`);
+    unbindKey(`--release ${KEYS}`);
+  }
+  await app?.stop();
+  await backend?.close();
+});
+
+test('holding the bound key dictates into the focused Wayland field at its caret; the focus and the clipboard stay', { skip }, async () => {
+  backend.script([
+    { path: 'ai:transcribe', result: { text: 'hello from sway' } },
+    { path: 'ai:complete', result: { text: 'hello from Sway,' } },
+  ]);
+  waylandCopy('user text');
+  const field = await waylandGtkField({ text: 'Before  after' });
+  try {
+    accessibleCaret(7);
+    await waitFor(() => field.state().caret === 7, { what: 'the caret' });
+    const held = holdKey('space', ['ctrl', 'shift'], 2500);
+    await sleep(1500);
+    assert.equal(focusedView()?.pid, field.proc.pid, 'the field keeps the focus while Parlex listens');
+    await held;
+    await waitFor(() => field.state().text === 'Before hello from Sway, after', { what: 'the dictated text', timeout: 20000 });
+    assert.equal(focusedView()?.pid, field.proc.pid, 'the field has the focus afterwards');
+    assert.equal(accessibleFocus()?.pid, field.proc.pid);
+    assert.equal(waylandClipboardText(), 'user text');
+    assert.equal(backend.requests().filter((request) => request.path === 'ai:transcribe').length, 1);
+  } finally {
+    field.stop();
+  }
+});
