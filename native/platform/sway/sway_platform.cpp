@@ -1,6 +1,7 @@
 #include "sway_platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <cstdio>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/user_unit_backend.h"
 #include "sway_desktop.h"
+#include "sway_key_bindings.h"
 #include "virtual_keyboard.h"
 
 namespace parlex::os {
@@ -32,7 +34,9 @@ private:
 
 SwayPlatform::SwayPlatform()
     : startAtLogin_(autostartFolder(), QCoreApplication::applicationFilePath()),
-      desktopShortcuts_(std::make_unique<NoDesktopShortcuts>()) {
+      desktopShortcuts_(std::make_unique<SwayKeyBindings>(
+          QCoreApplication::applicationFilePath().toStdString(),
+          swayConfigFile(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(), QDir::homePath().toStdString()))) {
     // Sway focuses every window that appears, whatever its X11 client asks: Parlex's floating windows
     // (the bar and its panels) must not take the focus from the application the user writes in. The
     // dashboard, tiled, still takes it when it opens.
