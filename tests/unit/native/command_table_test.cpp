@@ -46,6 +46,10 @@ const std::vector<RequiredArgsCase> kRequiredArgs = {
      {"audio", "appIdentifier", "language", "durationMs"}},
     {"read_pending_recording", R"({"id":"1-0a0b0c0d"})", {"id"}},
     {"discard_pending_recording", R"({"id":"1-0a0b0c0d"})", {"id"}},
+    {"get_desktop_shortcut", R"({"action":"palette","accelerator":"Ctrl+K"})", {"action", "accelerator"}},
+    {"add_desktop_shortcut", R"({"action":"palette","accelerator":"Ctrl+K","name":"a"})", {"action", "accelerator", "name"}},
+    {"get_desktop_shortcut_lines", R"({"action":"palette","accelerator":"Ctrl+K"})", {"action", "accelerator"}},
+    {"remove_desktop_shortcut", R"({"action":"palette"})", {"action"}},
 };
 
 }  // namespace
