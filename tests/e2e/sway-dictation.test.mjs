@@ -1,5 +1,6 @@
-// Hold to talk on Sway: Sway's key bindings run `parlex --dictation-press` when the key goes down
-// and `parlex --dictation-release` when it comes up. A real key held on a virtual keyboard while a
+// Hold to talk on Sway: the lines the Shortcuts page gives for Sway's configuration file make Sway
+// run `parlex --dictation-press` when the key goes down and `parlex --dictation-release` when it
+// comes up. A real key held on a virtual keyboard while a
 // native Wayland field has the focus: the dictation lands at the field's caret, the field never
 // loses the focus, and the user's clipboard stays as it was.
 import { test, before, after } from 'node:test';
@@ -8,14 +9,14 @@ import { join } from 'node:path';
 import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from './harness.mjs';
 import { speechLikeWav } from './audio.mjs';
 import { accessibleCaret, accessibleFocus, waylandClipboardText, waylandCopy, waylandGtkField } from './gnome.mjs';
-import { bindKey, focusedView, holdKey, onSway, unbindKey } from './sway.mjs';
+import { applyConfigLine, focusedView, holdKey, onSway, removeBindingLine } from './sway.mjs';
 
 const skip = !onSway() && 'needs scripts/test-session --wayland sway';
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
-const KEYS = 'Control+Shift+space';
-
 let backend;
 let app;
+// Sway's lines for the dictation key, from the Shortcuts page's call.
+let lines = [];
 before(async () => {
   if (skip) return;
   backend = await startFakeBackend({ port: testBackendPort });
@@ -27,15 +28,16 @@ before(async () => {
       QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${speechLikeWav()}`,
     },
   });
-  // The two lines the Shortcuts page gives for Sway's config file.
-  bindKey(`--no-repeat ${KEYS} exec ${testBackendBinary} --dictation-press`);
-  bindKey(`--release ${KEYS} exec ${testBackendBinary} --dictation-release`);
+  const answer = await app.call('get_desktop_shortcut_lines', { action: 'toggle-dictation', accelerator: 'CmdOrCtrl+Shift+Space' });
+  lines = answer.ok.lines;
+  assert.deepEqual(lines, [
+    `bindsym --no-repeat Control+Shift+space exec ${testBackendBinary} --dictation-press`,
+    `bindsym --release Control+Shift+space exec ${testBackendBinary} --dictation-release`,
+  ]);
+  lines.forEach(applyConfigLine);
 });
 after(async () => {
-  if (!skip) {
-    unbindKey(`--no-repeat ${KEYS}`);
-    unbindKey(`--release ${KEYS}`);
-  }
+  lines.forEach(removeBindingLine);
   await app?.stop();
   await backend?.close();
 });

@@ -22,11 +22,11 @@ export function focusedView() {
   return find(JSON.parse(swaymsg('-t', 'get_tree')));
 }
 
-/** Adds a key binding to Sway's running configuration, as a line of its config file would. */
-export const bindKey = (line) => void swaymsg(`bindsym ${line}`);
+/** Applies a line of Sway's configuration file (a `bindsym` line) to the running Sway. */
+export const applyConfigLine = (line) => void swaymsg(line);
 
-/** Removes a key binding added with `bindKey` (its options and keys). */
-export const unbindKey = (keys) => void swaymsg(`unbindsym ${keys}`);
+/** Takes back a `bindsym` line applied with `applyConfigLine`. */
+export const removeBindingLine = (line) => void swaymsg(line.replace(/^bindsym/, 'unbindsym').replace(/ exec .*$/, ''));
 
 /**
  * Holds `key` with `modifiers` (wtype's names: ctrl, shift, alt, logo) down for `holdMs`, then lets
