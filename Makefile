@@ -8,7 +8,7 @@
 # Without VITE_CONVEX_URL (a hosted backend's address), Parlex is built for the local AI backend.
 # make bench builds and prints what Parlex costs: start-up, idle CPU and memory, listening CPU
 #            against a page that only records, press to first sound, release to text, insertion into
-#            a GTK field on X11 and on GNOME's Wayland session
+#            a GTK field on X11, on GNOME's Wayland session and on Sway
 # make fuzz  runs each fuzz target for FUZZ_SECONDS (60) and grows the corpus in tests/fuzz/corpus
 # make test-windows  cross-builds the Windows platform (mingw-w64) and runs its tests under Wine
 
@@ -125,6 +125,7 @@ bench: native-with-test-backend
 	scripts/test-session run --size 2880x1680 -- node scripts/bench/dictation.mjs $(BENCH_RUNS)
 	scripts/test-session run -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
 	scripts/test-session run --wayland gnome -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
+	scripts/test-session run --wayland sway -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
 
 # The package's dependencies are read from the libraries the executables link.
 package: build
