@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from './harness.mjs';
 import { speechLikeWav } from './audio.mjs';
 import { accessibleCaret, accessibleFocus, waylandClipboardText, waylandCopy, waylandGtkField } from './gnome.mjs';
-import { applyConfigLine, focusedView, holdKey, onSway, removeBindingLine } from './sway.mjs';
+import { applyConfigLine, focusedView, holdKey, onSway, removeBindingLine, watchFocus } from './sway.mjs';
 
 const skip = !onSway() && 'needs scripts/test-session --wayland sway';
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
@@ -50,13 +50,17 @@ test('holding the bound key dictates into the focused Wayland field at its caret
   waylandCopy('user text');
   const field = await waylandGtkField({ text: 'Before  after' });
   try {
+    // The accessibility bus names the new field focused a moment after it shows.
+    await waitFor(() => accessibleFocus()?.pid === field.proc.pid, { what: 'the field focused on the accessibility bus' });
     accessibleCaret(7);
     await waitFor(() => field.state().caret === 7, { what: 'the caret' });
+    const focus = await watchFocus();
     const held = holdKey('space', ['ctrl', 'shift'], 2500);
     await sleep(1500);
     assert.equal(focusedView()?.pid, field.proc.pid, 'the field keeps the focus while Parlex listens');
     await held;
     await waitFor(() => field.state().text === 'Before hello from Sway, after', { what: 'the dictated text', timeout: 20000 });
+    assert.deepEqual(await focus.stop(), [], 'Sway focused no other window meanwhile');
     assert.equal(focusedView()?.pid, field.proc.pid, 'the field has the focus afterwards');
     assert.equal(accessibleFocus()?.pid, field.proc.pid);
     assert.equal(waylandClipboardText(), 'user text');

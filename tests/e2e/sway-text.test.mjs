@@ -6,7 +6,7 @@ import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { Parlex, waitFor } from './harness.mjs';
-import { accessibleCaret, waylandClipboardText, waylandCopy, waylandGtkField } from './gnome.mjs';
+import { accessibleCaret, accessibleFocus, waylandClipboardText, waylandCopy, waylandGtkField } from './gnome.mjs';
 import { focusedView, onSway } from './sway.mjs';
 
 const skip = !onSway() && 'needs scripts/test-session --wayland sway';
@@ -49,6 +49,8 @@ test('the foreground application is the focused view, X11 or Wayland, and Parlex
 test('a dictated text is written through the accessibility bus at the caret, the clipboard untouched', { skip }, async () => {
   const field = await waylandGtkField({ text: 'Hello world' });
   try {
+    // The accessibility bus names the new field focused a moment after it shows.
+    await waitFor(() => accessibleFocus()?.pid === field.proc.pid, { what: 'the field focused on the accessibility bus' });
     accessibleCaret(5);
     await waitFor(() => field.state().caret === 5, { what: 'the caret' });
     assert.deepEqual(await app.call('insert_text', { text: ',', strategy: 'auto' }), { ok: 'sent' });

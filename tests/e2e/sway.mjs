@@ -22,6 +22,31 @@ export function focusedView() {
   return find(JSON.parse(swaymsg('-t', 'get_tree')));
 }
 
+/**
+ * Records the windows Sway focuses from now on; `stop()` ends the recording and resolves with their
+ * container ids, in order.
+ */
+export async function watchFocus() {
+  // One event a line, each written out at once (swaymsg's output to a pipe is buffered otherwise).
+  const proc = spawn('stdbuf', ['-oL', 'swaymsg', '-r', '-t', 'subscribe', '-m', '["window"]'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  let out = '';
+  proc.stdout.on('data', (d) => (out += d));
+  // swaymsg prints events only, not Sway's answer to the subscription: give it a moment to subscribe.
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  return {
+    async stop() {
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      proc.kill();
+      return out
+        .split('\n')
+        .filter((line) => line.startsWith('{') && line.includes('"change"'))
+        .map((line) => JSON.parse(line))
+        .filter((event) => event.change === 'focus')
+        .map((event) => event.container.id);
+    },
+  };
+}
+
 /** Applies a line of Sway's configuration file (a `bindsym` line) to the running Sway. */
 export const applyConfigLine = (line) => void swaymsg(line);
 
