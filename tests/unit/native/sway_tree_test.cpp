@@ -31,7 +31,7 @@ TEST(SwayTree, VisibleViewsComeFocusedFirstThenInFocusOrderWithoutHiddenTabs) {
 }
 
 TEST(SwayTree, NoViewWithoutAFocusedApplicationOrAReadableTree) {
-    for (const std::string tree :
+    for (const std::string& tree :
          {std::string(R"({"id":1,"type":"root","nodes":[{"id":4,"type":"workspace","focused":true,"nodes":[]}]})"),
           std::string("not json"), std::string("[]"), std::string()}) {
         EXPECT_FALSE(focusedView(tree)) << tree;
