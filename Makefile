@@ -8,7 +8,7 @@
 # Without VITE_CONVEX_URL (a hosted backend's address), Parlex is built for the local AI backend.
 # make bench builds and prints what Parlex costs: start-up, idle CPU and memory, listening CPU
 #            against a page that only records, press to first sound, release to text, insertion into
-#            a GTK field on X11 and on GNOME's Wayland session
+#            a GTK field on X11, on GNOME's Wayland session and on Sway
 # make fuzz  runs each fuzz target for FUZZ_SECONDS (60) and grows the corpus in tests/fuzz/corpus
 # make test-windows  cross-builds the Windows platform (mingw-w64) and runs its tests under Wine
 
@@ -110,12 +110,14 @@ test-functions:
 	cd backend && npm test
 
 # The window shape tests get a desktop of their own, untouched by the other suites' applications;
-# the GNOME Wayland suites run on GNOME's compositor.
+# the GNOME Wayland suites run on GNOME's compositor, the Sway suites on Sway (as an unprivileged
+# account when run as root).
 test-e2e:
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm run test:windows'
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm test'
 	scripts/test-session run --wayland gnome --size 1920x1080 -- bash -c 'cd tests/e2e && npm run test:gnome'
 	scripts/test-session run --wayland gnome-shortcuts --size 1920x1080 -- bash -c 'cd tests/e2e && npm run test:gnome-shortcuts'
+	scripts/test-session run --wayland sway --size 1920x1080 -- bash -c 'cd tests/e2e && npm run test:sway'
 
 # Medians over BENCH_RUNS runs with their spread; benchmarks print, they never fail on a slow machine.
 BENCH_RUNS ?= 5
@@ -124,6 +126,7 @@ bench: native-with-test-backend
 	scripts/test-session run --size 2880x1680 -- node scripts/bench/dictation.mjs $(BENCH_RUNS)
 	scripts/test-session run -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
 	scripts/test-session run --wayland gnome -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
+	scripts/test-session run --wayland sway -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
 
 # The package's dependencies are read from the libraries the executables link.
 package: build

@@ -19,6 +19,8 @@ struct Option {
 constexpr std::array kOptions{
     Option{"--show", Request::Show},
     Option{"--toggle-dictation", Request::ToggleDictation},
+    Option{"--dictation-press", Request::DictationPress},
+    Option{"--dictation-release", Request::DictationRelease},
     Option{"--palette", Request::Palette},
     Option{"--quit", Request::Quit},
     Option{"--background", Request::StartInBackground},
@@ -124,6 +126,9 @@ QString helpText(Language language) {
                 "  --show               show the dashboard (starting Parlex when it is not running)\n"
                 "  --toggle-dictation   start a dictation into the focused application; the next call\n"
                 "                       stops it and types the text\n"
+                "  --dictation-press    the dictation key went down: a dictation starts, as when Parlex\n"
+                "                       takes the key itself\n"
+                "  --dictation-release  the dictation key came up: the dictation stops and types the text\n"
                 "  --palette            open the command palette on the selected text\n"
                 "  --quit               quit the running Parlex\n"
                 "  --background         start without showing the dashboard, as at login\n"
@@ -135,6 +140,8 @@ QString helpText(Language language) {
                 "applications through their accessibility interface; where it has to be pasted, the desktop\n"
                 "asks once whether Parlex may control the keyboard. Where no program may take a shortcut\n"
                 "itself (GNOME), bind a key to parlex --toggle-dictation in the desktop's keyboard settings.\n"
+                "Where the desktop runs commands on a key's press and release (Sway), bind them to\n"
+                "parlex --dictation-press and parlex --dictation-release to hold the key while you talk.\n"
                 "\n"
                 "Exit status: 0 done, 1 Parlex is not running or did not answer, 2 bad options.\n",
 
@@ -147,6 +154,9 @@ QString helpText(Language language) {
                 "  --show               afficher le tableau de bord (en démarrant Parlex s'il ne tourne pas)\n"
                 "  --toggle-dictation   démarrer une dictée dans l'application active ; l'appel suivant\n"
                 "                       l'arrête et saisit le texte\n"
+                "  --dictation-press    la touche de dictée est enfoncée : une dictée démarre, comme quand\n"
+                "                       Parlex prend la touche lui-même\n"
+                "  --dictation-release  la touche de dictée est relâchée : la dictée s'arrête et saisit le texte\n"
                 "  --palette            ouvrir la palette de commandes sur le texte sélectionné\n"
                 "  --quit               quitter le Parlex lancé\n"
                 "  --background         démarrer sans le tableau de bord, comme à l'ouverture de session\n"
@@ -158,7 +168,9 @@ QString helpText(Language language) {
                 "arrive dans les autres applications par leur interface d'accessibilité ; là où il faut le\n"
                 "coller, le bureau demande une fois si Parlex peut contrôler le clavier. Là où aucun\n"
                 "programme ne peut prendre un raccourci lui-même (GNOME), associez une touche à\n"
-                "parlex --toggle-dictation dans les réglages du clavier du bureau.\n"
+                "parlex --toggle-dictation dans les réglages du clavier du bureau. Là où le bureau lance des\n"
+                "commandes à l'appui et au relâchement d'une touche (Sway), associez-les à\n"
+                "parlex --dictation-press et parlex --dictation-release pour maintenir la touche en parlant.\n"
                 "\n"
                 "Code de sortie : 0 fait, 1 Parlex ne tourne pas ou n'a pas répondu, 2 options incorrectes.\n",
 
@@ -171,6 +183,9 @@ QString helpText(Language language) {
                 "  --show               mostrar el panel (iniciando Parlex si no está en marcha)\n"
                 "  --toggle-dictation   iniciar un dictado en la aplicación activa; la siguiente llamada\n"
                 "                       lo detiene y escribe el texto\n"
+                "  --dictation-press    la tecla de dictado se pulsa: empieza un dictado, como cuando\n"
+                "                       Parlex toma la tecla por sí mismo\n"
+                "  --dictation-release  la tecla de dictado se suelta: el dictado se detiene y escribe el texto\n"
                 "  --palette            abrir la paleta de comandos sobre el texto seleccionado\n"
                 "  --quit               cerrar el Parlex en marcha\n"
                 "  --background         iniciar sin mostrar el panel, como al iniciar sesión\n"
@@ -182,7 +197,9 @@ QString helpText(Language language) {
                 "a las demás aplicaciones por su interfaz de accesibilidad; donde hay que pegarlo, el\n"
                 "escritorio pregunta una vez si Parlex puede controlar el teclado. Donde ningún programa\n"
                 "puede tomar un atajo por sí mismo (GNOME), asigna una tecla a parlex --toggle-dictation\n"
-                "en los ajustes de teclado del escritorio.\n"
+                "en los ajustes de teclado del escritorio. Donde el escritorio ejecuta órdenes al pulsar y\n"
+                "al soltar una tecla (Sway), asígnalas a parlex --dictation-press y\n"
+                "parlex --dictation-release para mantener la tecla mientras hablas.\n"
                 "\n"
                 "Estado de salida: 0 hecho, 1 Parlex no está en marcha o no respondió, 2 opciones incorrectas.\n");
 }

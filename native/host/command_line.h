@@ -12,6 +12,8 @@ enum class Request {
     StartInBackground,  // start without showing the dashboard (the login entry)
     Show,             // the dashboard, starting Parlex when none runs
     ToggleDictation,  // start a dictation into the focused application, or stop the running one
+    DictationPress,   // the dictation key went down (a desktop's key binding): as the key Parlex grabs itself
+    DictationRelease, // the dictation key came up
     Palette,          // the command palette on the selected text
     Quit,             // end the running Parlex
     Help,

@@ -60,7 +60,9 @@ void registerPermissionCommands(bridge::CommandBridge& bridge, os::PermissionPro
 
 void registerDesktopFeatureCommands(bridge::CommandBridge& bridge, os::DesktopPlatform& platform) {
     bridge.handle("get_desktop_features", [&platform](const CheckedArgs&) {
-        const QJsonObject answer{{"desktopShortcuts", platform.desktopShortcuts().needed()},
+        os::DesktopShortcuts& shortcuts = platform.desktopShortcuts();
+        const QJsonObject answer{{"desktopShortcuts", shortcuts.needed()},
+                                 {"desktopShortcutLines", shortcuts.needed() && shortcuts.userAddsEntries()},
                                  {"remoteControl", platform.pasteNeedsRemoteControl()}};
         return Outcome::result(QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });

@@ -1,5 +1,8 @@
 #include "host/desktop_shortcut_commands.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <variant>
 
 #include "shell/accelerator.h"
@@ -50,6 +53,14 @@ void registerDesktopShortcutCommands(bridge::CommandBridge& bridge, os::DesktopS
             return Outcome::failure(QString::fromStdString(*problem));
         }
         return stateAnswer(shortcuts.state(action, chord));
+    }));
+    bridge.handle("get_desktop_shortcut_lines", withChord([&shortcuts](const CheckedArgs& args, const os::KeyChord& chord) {
+        const auto lines = shortcuts.lines(actionOf(args), chord);
+        if (!lines) return Outcome::failure(QStringLiteral("no configuration lines for these keys"), QStringLiteral("unavailable"));
+        QJsonArray texts;
+        for (const std::string& line : lines->lines) texts.append(QString::fromStdString(line));
+        const QJsonObject answer{{"lines", texts}, {"file", QString::fromStdString(lines->file)}};
+        return Outcome::result(QJsonDocument(answer).toJson(QJsonDocument::Compact));
     }));
     bridge.handle("remove_desktop_shortcut", [&shortcuts](const CheckedArgs& args) {
         if (!shortcuts.needed()) return unavailable();

@@ -162,6 +162,8 @@ int main(int argc, char** argv) {
         case Request::Help: print(stdout, helpText(language)); return 0;
         case Request::Version: print(stdout, versionText()); return 0;
         case Request::ToggleDictation:
+        case Request::DictationPress:
+        case Request::DictationRelease:
         case Request::Palette:
         case Request::Quit: return forwardRequest(line.request, language, toolkit);
         case Request::Start:

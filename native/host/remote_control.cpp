@@ -57,6 +57,16 @@ void RemoteControl::ToggleDictation() {
     queueForPage(QStringLiteral("toggle-dictation"));
 }
 
+void RemoteControl::DictationPress() {
+    if (refuseOtherUsers()) return;
+    queueForPage(QStringLiteral("dictation-press"));
+}
+
+void RemoteControl::DictationRelease() {
+    if (refuseOtherUsers()) return;
+    queueForPage(QStringLiteral("dictation-release"));
+}
+
 void RemoteControl::OpenPalette() {
     if (refuseOtherUsers()) return;
     queueForPage(QStringLiteral("palette"));

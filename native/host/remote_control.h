@@ -41,7 +41,8 @@ public:
     // Requests that arrive before the actions are given are carried out when they are.
     void setActions(Actions actions);
 
-    // The waiting page actions ("toggle-dictation", "palette"), oldest first; their callers are
+    // The waiting page actions ("toggle-dictation", "dictation-press", "dictation-release", "palette"),
+    // oldest first; their callers are
     // answered.
     QStringList takePageActions();
 
@@ -50,6 +51,8 @@ public:
 public slots:
     void Show();
     void ToggleDictation();
+    void DictationPress();
+    void DictationRelease();
     void OpenPalette();
     void Quit();
 

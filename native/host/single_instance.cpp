@@ -62,6 +62,8 @@ bool noAnswer(const QDBusMessage& reply) {
 const char* methodFor(Request request) {
     switch (request) {
     case Request::ToggleDictation: return "ToggleDictation";
+    case Request::DictationPress: return "DictationPress";
+    case Request::DictationRelease: return "DictationRelease";
     case Request::Palette: return "OpenPalette";
     default: return "Quit";
     }

@@ -33,7 +33,8 @@ struct RemoteOutcome {
     QString message;  // what to print on the standard error, or empty
 };
 
-// Passes --toggle-dictation, --palette or --quit to the running Parlex. --quit waits until that
+// Passes --toggle-dictation, --dictation-press, --dictation-release, --palette or --quit to the running
+// Parlex. --quit waits until that
 // Parlex has ended. Needs the (core) application object.
 RemoteOutcome sendToRunning(Request request, Language language);
 

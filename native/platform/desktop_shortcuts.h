@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/keys.h"
 
@@ -18,13 +19,28 @@ enum class DesktopShortcutState {
     OtherKeys,  // the entry runs on other keys, or another Parlex (changed since it was added)
 };
 
+// Lines of the desktop's configuration file that bind keys to Parlex's command line, which the user
+// adds to `file` himself.
+struct DesktopShortcutLines {
+    std::vector<std::string> lines;
+    std::string file;
+};
+
 // Keys the desktop's own keyboard settings bind to Parlex's command line, where the session lets no
-// program take a key system-wide but runs a command when a key is pressed (GNOME on Wayland). The
-// desktop tells of the press only: an action bound this way starts on one press and stops on the
-// next. Parlex changes its own entries only: the user's other shortcuts stay as they are.
+// program take a key system-wide but runs a command when a key is pressed (GNOME on Wayland) or
+// when it is pressed and when it is released (Sway). Where the desktop tells of the press only, an
+// action bound this way starts on one press and stops on the next. Where Parlex changes the
+// settings itself, it changes its own entries only: the user's other shortcuts stay as they are.
+// Where they are a configuration file the user writes (Sway), Parlex gives the lines to add.
 class DesktopShortcuts {
 public:
     virtual ~DesktopShortcuts() = default;
+
+    // The lines for `action` on `chord`, where the user adds them to the desktop's configuration
+    // file; nullopt where Parlex adds its entries itself, or no key symbol names the chord's key.
+    virtual std::optional<DesktopShortcutLines> lines(DesktopAction, const KeyChord&) { return std::nullopt; }
+    // Whether the user adds Parlex's entries himself, from `lines`.
+    virtual bool userAddsEntries() { return false; }
 
     // Whether Parlex's keys belong in the desktop's keyboard settings on this session.
     virtual bool needed() = 0;

@@ -2,14 +2,17 @@
 // Insertion into a GTK 3 entry with the real binary: from the page's insert_text call to the text
 // in the field, through the accessibility bus ("auto") and through a paste ("clipboard"). On the
 // GNOME Wayland test desktop the entry is a native Wayland client and the paste goes through the
-// desktop portal (its consent, given once, is left out of the figures). Prints medians over RUNS.
-// Run inside the test session:  scripts/test-session run [--wayland gnome] -- node scripts/bench/insertion.mjs [RUNS]
+// desktop portal (its consent, given once, is left out of the figures); on Sway it goes through
+// Parlex's virtual keyboard and the data-control clipboard. Prints medians over RUNS.
+// Run inside the test session:  scripts/test-session run [--wayland gnome|sway] -- node scripts/bench/insertion.mjs [RUNS]
 import { Parlex, waitFor } from '../../tests/e2e/harness.mjs';
 import { gtkField } from '../../tests/e2e/desktop.mjs';
 import { onGnomeWayland } from '../../tests/e2e/gnome.mjs';
+import { onSway } from '../../tests/e2e/sway.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
-const wayland = onGnomeWayland();
+const desktopName = onGnomeWayland() ? 'GNOME Wayland' : onSway() ? 'Sway' : 'X11';
+const wayland = desktopName !== 'X11';
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // On the Wayland desktop the session's runtime folder holds the compositor's sockets.
@@ -29,7 +32,7 @@ try {
       await waitFor(() => field.state().text === before + text, { what: `${strategy} insertion ${run}`, interval: 2 });
       times.push(performance.now() - start);
     }
-    console.log(`${wayland ? 'GNOME Wayland' : 'X11'} ${strategy.padEnd(9)} median ${median(times).toFixed(1)} ms ` +
+    console.log(`${desktopName} ${strategy.padEnd(9)} median ${median(times).toFixed(1)} ms ` +
       `(min ${Math.min(...times).toFixed(1)}, max ${Math.max(...times).toFixed(1)}, ${runs} runs)`);
   }
 } finally {

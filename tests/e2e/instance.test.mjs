@@ -78,7 +78,7 @@ test('help, version and bad options: printed without a display or a running Parl
   const help = await parlex(['--help'], { env: noDisplay });
   assert.equal(help.status, 0);
   assert.match(help.stdout, /^Usage: parlex \[OPTION\]/);
-  for (const option of ['--show', '--toggle-dictation', '--palette', '--quit', '--background', '--help', '--version']) {
+  for (const option of ['--show', '--toggle-dictation', '--dictation-press', '--dictation-release', '--palette', '--quit', '--background', '--help', '--version']) {
     assert.ok(help.stdout.includes(`  ${option} `), option);
   }
   assert.deepEqual(await parlex(['--version'], { env: noDisplay }).then((r) => [r.status, r.stdout]), [0, 'Parlex 0.1.1\n']);
@@ -101,7 +101,7 @@ test('help, version and bad options: printed without a display or a running Parl
 
 test('with no Parlex running, requests for it say so and fail; without a session bus too', async () => {
   assert.equal(busNameOwned(), false, 'no Parlex left over from another test');
-  for (const option of ['--toggle-dictation', '--palette', '--quit']) {
+  for (const option of ['--toggle-dictation', '--dictation-press', '--dictation-release', '--palette', '--quit']) {
     const run = await parlex([option]);
     assert.deepEqual([run.status, run.stderr], [1, 'Parlex is not running.\n'], option);
   }

@@ -224,7 +224,8 @@ public:
     std::string executable;
 };
 
-// The desktop's keyboard settings: Parlex's entries by action, each with its chord and name.
+// The desktop's keyboard settings: Parlex's entries by action, each with its chord and name. Where
+// the user adds them (`configLines`), the lines given for every action and chord.
 class FakeDesktopShortcuts : public DesktopShortcuts {
 public:
     struct Entry {
@@ -236,8 +237,11 @@ public:
     DesktopShortcutState state(DesktopAction action, const KeyChord& chord) override;
     std::optional<std::string> add(DesktopAction action, const KeyChord& chord, const std::string& name) override;
     std::optional<std::string> remove(DesktopAction action) override;
+    std::optional<DesktopShortcutLines> lines(DesktopAction, const KeyChord&) override { return configLines; }
+    bool userAddsEntries() override { return configLines.has_value(); }
 
     bool isNeeded = false;
+    std::optional<DesktopShortcutLines> configLines;
     std::map<DesktopAction, Entry> entries;
     std::optional<std::string> refusal;
 };

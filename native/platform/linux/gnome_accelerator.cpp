@@ -1,6 +1,6 @@
 #include "gnome_accelerator.h"
 
-#include "key_symbol_names.h"
+#include "key_symbol_name.h"
 
 namespace parlex::os {
 

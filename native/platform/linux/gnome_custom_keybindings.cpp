@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "command_word.h"
 #include "gnome_accelerator.h"
 
 namespace parlex::os {
@@ -74,17 +75,7 @@ std::string customKeybindingPath(DesktopAction action) {
 }
 
 std::string customKeybindingCommand(const std::string& executable, DesktopAction action) {
-    // A plain path stays as the user would type it in GNOME's settings.
-    const bool plain = !executable.empty() && std::ranges::all_of(executable, [](char c) {
-        return g_ascii_isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '+';
-    });
-    std::string command = executable;
-    if (!plain) {
-        gchar* quoted = g_shell_quote(executable.c_str());
-        command = quoted;
-        g_free(quoted);
-    }
-    return command + (action == DesktopAction::ToggleDictation ? " --toggle-dictation" : " --palette");
+    return commandWord(executable) + (action == DesktopAction::ToggleDictation ? " --toggle-dictation" : " --palette");
 }
 
 std::vector<std::string> withCustomKeybinding(std::vector<std::string> paths, const std::string& path, bool present) {

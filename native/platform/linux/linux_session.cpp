@@ -32,16 +32,18 @@ std::string_view environment(const char* name) {
 }  // namespace
 
 LinuxSession linuxSession(std::string_view sessionType, std::string_view waylandDisplay,
-                          std::string_view currentDesktop) {
+                          std::string_view currentDesktop, std::string_view swaySocket) {
     const bool wayland = equalsIgnoringCase(sessionType, "wayland") ||
                          (!equalsIgnoringCase(sessionType, "x11") && !waylandDisplay.empty());
     if (!wayland) return LinuxSession::X11;
-    return listsDesktop(currentDesktop, "GNOME") ? LinuxSession::GnomeWayland : LinuxSession::OtherWayland;
+    if (listsDesktop(currentDesktop, "GNOME")) return LinuxSession::GnomeWayland;
+    if (!swaySocket.empty() || listsDesktop(currentDesktop, "sway")) return LinuxSession::SwayWayland;
+    return LinuxSession::OtherWayland;
 }
 
 LinuxSession currentLinuxSession() {
     return linuxSession(environment("XDG_SESSION_TYPE"), environment("WAYLAND_DISPLAY"),
-                        environment("XDG_CURRENT_DESKTOP"));
+                        environment("XDG_CURRENT_DESKTOP"), environment("SWAYSOCK"));
 }
 
 }  // namespace parlex::os

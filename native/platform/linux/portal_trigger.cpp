@@ -1,6 +1,6 @@
 #include "portal_trigger.h"
 
-#include "key_symbol_names.h"
+#include "key_symbol_name.h"
 
 namespace parlex::os {
 

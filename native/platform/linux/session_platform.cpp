@@ -3,6 +3,7 @@
 
 #include "linux_session.h"
 #include "platform/platform.h"
+#include "platform/sway/sway_platform.h"
 #include "platform/wayland/wayland_platform.h"
 #include "platform/x11/x11_platform.h"
 
@@ -27,10 +28,11 @@ std::unique_ptr<DesktopPlatform> makeDesktopPlatform() {
     case LinuxSession::X11: return std::make_unique<X11Platform>();
     case LinuxSession::OtherWayland:
         std::fprintf(stderr,
-                     "warning: Parlex knows GNOME's Wayland session; on this one it reaches applications as it does "
+                     "warning: Parlex knows GNOME's and Sway's Wayland sessions; on this one it reaches applications as it does "
                      "on GNOME's, through the accessibility bus and the desktop portal\n");
         return std::make_unique<WaylandPlatform>(false);
     case LinuxSession::GnomeWayland: return std::make_unique<WaylandPlatform>(true);
+    case LinuxSession::SwayWayland: return std::make_unique<SwayPlatform>();
     }
     return std::make_unique<X11Platform>();
 }

@@ -10,9 +10,10 @@ namespace parlex::os {
 
 // Shortcuts on a Wayland desktop. Where the desktop portal offers global shortcuts (GNOME 48 and
 // later, KDE Plasma 6, Hyprland), the chords are bound through it, with their presses and releases.
-// Elsewhere (GNOME before that portal) nothing is grabbed, and the desktop's own keyboard settings
-// run `parlex --toggle-dictation` instead. The keys of the layout, for the shortcut recorder, come
-// from Xwayland, which follows the session's layout.
+// Elsewhere (GNOME before that portal, Sway) nothing is grabbed, and the desktop's own keyboard
+// settings run Parlex's command line instead (`parlex --toggle-dictation`, or on Sway
+// `--dictation-press` and `--dictation-release`). The keys of the layout, for the shortcut
+// recorder, come from Xwayland, which follows the session's layout.
 class WaylandShortcutGrabber : public ShortcutGrabber {
 public:
     // `portal`: the portal's global shortcuts, or nullptr where the desktop offers none.

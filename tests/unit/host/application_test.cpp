@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QThread>
@@ -167,7 +168,8 @@ TEST_F(HostOverFakePlatform, DesktopShortcutsAreAddedAndRemovedThroughThePlatfor
     platform_.keyboardSettings.isNeeded = true;
     platform_.remoteControl = true;
     EXPECT_EQ(call("get_desktop_features").value("ok").toObject(),
-              (QJsonObject{{"desktopShortcuts", true}, {"remoteControl", true}}));
+              (QJsonObject{{"desktopShortcuts", true}, {"desktopShortcutLines", false}, {"remoteControl", true}}));
+    EXPECT_EQ(call("get_desktop_shortcut_lines", dictation).value("code"), "unavailable");
     EXPECT_EQ(call("get_desktop_shortcut", dictation).value("ok"), "absent");
     EXPECT_EQ(call("add_desktop_shortcut",
                    R"({"action":"toggle-dictation","accelerator":"CmdOrCtrl+Shift+Space","name":"Parlex dictation"})")
@@ -187,6 +189,16 @@ TEST_F(HostOverFakePlatform, DesktopShortcutsAreAddedAndRemovedThroughThePlatfor
     platform_.keyboardSettings.refusal.reset();
     EXPECT_EQ(call("remove_desktop_shortcut", R"({"action":"toggle-dictation"})").value("ok"), QJsonValue::Null);
     EXPECT_EQ(call("get_desktop_shortcut", dictation).value("ok"), "absent");
+}
+
+// Where the user adds Parlex's lines to the desktop's configuration file, the page asks for them.
+TEST_F(HostOverFakePlatform, DesktopShortcutLinesComeFromThePlatform) {
+    platform_.keyboardSettings.isNeeded = true;
+    platform_.keyboardSettings.configLines = os::DesktopShortcutLines{{"bindsym a", "bindsym --release a"}, "~/.config/sway/config"};
+    EXPECT_EQ(call("get_desktop_features").value("ok").toObject().value("desktopShortcutLines"), true);
+    EXPECT_EQ(call("get_desktop_shortcut_lines", R"({"action":"toggle-dictation","accelerator":"CmdOrCtrl+Shift+Space"})").value("ok"),
+              (QJsonObject{{"lines", QJsonArray{"bindsym a", "bindsym --release a"}}, {"file", "~/.config/sway/config"}}));
+    EXPECT_EQ(call("get_desktop_shortcut_lines", R"({"action":"palette","accelerator":"Ctrl+Nope"})").value("code"), "unparsable");
 }
 
 TEST_F(HostOverFakePlatform, PagesMaySendEachOtherOnlyTheirOwnEvents) {

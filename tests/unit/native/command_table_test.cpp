@@ -49,6 +49,7 @@ const std::vector<RequiredArgsCase> kRequiredArgs = {
     {"get_desktop_shortcut", R"({"action":"toggle-dictation","accelerator":"Ctrl+K"})", {"action", "accelerator"}},
     {"add_desktop_shortcut", R"({"action":"palette","accelerator":"Ctrl+K","name":"Parlex"})",
      {"action", "accelerator", "name"}},
+    {"get_desktop_shortcut_lines", R"({"action":"palette","accelerator":"Ctrl+K"})", {"action", "accelerator"}},
     {"remove_desktop_shortcut", R"({"action":"palette"})", {"action"}},
 };
 

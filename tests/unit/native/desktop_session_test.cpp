@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineParsing,
     testing::Values(LineCase{{}, Request::Start, nullptr}, LineCase{{"--show"}, Request::Show, nullptr},
                     LineCase{{"--toggle-dictation"}, Request::ToggleDictation, nullptr},
+                    LineCase{{"--dictation-press"}, Request::DictationPress, nullptr},
+                    LineCase{{"--dictation-release"}, Request::DictationRelease, nullptr},
+                    LineCase{{"--dictation-press", "--dictation-release"}, Request::Invalid, "cannot be used together"},
                     LineCase{{"--palette"}, Request::Palette, nullptr}, LineCase{{"--quit"}, Request::Quit, nullptr},
                     LineCase{{"--background"}, Request::StartInBackground, nullptr},
                     LineCase{{"--version"}, Request::Version, nullptr},
@@ -70,7 +73,8 @@ TEST(CommandLineTexts, EveryLanguageNamesEveryOptionAndTheBadOne) {
     for (const Language language : {Language::English, Language::French, Language::Spanish}) {
         const QString help = host::helpText(language);
         for (const char* option :
-             {"--show", "--toggle-dictation", "--palette", "--quit", "--background", "--help", "--version"}) {
+             {"--show", "--toggle-dictation", "--dictation-press", "--dictation-release", "--palette", "--quit",
+              "--background", "--help", "--version"}) {
             EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
         }
         EXPECT_TRUE(host::parseCommandLine({QStringLiteral("--nope")}, language).problem.contains("--nope"));

@@ -10,17 +10,19 @@ struct SessionCase {
     const char* waylandDisplay;
     const char* desktop;
     LinuxSession session;
+    const char* swaySocket = "";
 };
 
 void PrintTo(const SessionCase& c, std::ostream* out) {
-    *out << "type=\"" << c.type << "\" display=\"" << c.waylandDisplay << "\" desktop=\"" << c.desktop << '"';
+    *out << "type=\"" << c.type << "\" display=\"" << c.waylandDisplay << "\" desktop=\"" << c.desktop << "\" sway=\""
+         << c.swaySocket << '"';
 }
 
 class LinuxSessionDetection : public testing::TestWithParam<SessionCase> {};
 
 TEST_P(LinuxSessionDetection, FollowsTheSessionTypeThenTheWaylandDisplay) {
     const SessionCase& c = GetParam();
-    EXPECT_EQ(linuxSession(c.type, c.waylandDisplay, c.desktop), c.session);
+    EXPECT_EQ(linuxSession(c.type, c.waylandDisplay, c.desktop, c.swaySocket), c.session);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,6 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SessionCase{"wayland", "wayland-0", "KDE", LinuxSession::OtherWayland},
                     SessionCase{"wayland", "wayland-0", "GNOME-Flashback", LinuxSession::OtherWayland},
                     SessionCase{"wayland", "wayland-0", "", LinuxSession::OtherWayland},
+                    SessionCase{"wayland", "wayland-1", "", LinuxSession::SwayWayland, "/run/user/1000/sway-ipc.sock"},
+                    SessionCase{"", "wayland-1", "sway", LinuxSession::SwayWayland},
+                    // Sway's socket left in the environment of an X11 session, or of a GNOME one started from Sway.
+                    SessionCase{"x11", "", "", LinuxSession::X11, "/run/user/1000/sway-ipc.sock"},
+                    SessionCase{"wayland", "wayland-0", "GNOME", LinuxSession::GnomeWayland, "/run/user/1000/sway-ipc.sock"},
                     SessionCase{"", "", "GNOME", LinuxSession::X11},
                     SessionCase{"tty", "", "", LinuxSession::X11}));
 

@@ -1,11 +1,13 @@
 import { openPaletteFromShortcut } from '../commands/shortcutActions';
 import { toggleDictation } from '../dictation/controller';
+import { dictationKey } from '../shortcuts/registration';
 import { commandNames, invoke, resetFakeHost, sendNativeEvent } from './fakeHost';
 import { createListenerGroup } from './listenerGroup';
 import { takeRemoteActionsWhenAsked } from './remoteActions';
 
 vi.mock('../dictation/controller', () => ({ toggleDictation: vi.fn(async () => {}) }));
 vi.mock('../commands/shortcutActions', () => ({ openPaletteFromShortcut: vi.fn(async () => {}) }));
+vi.mock('../shortcuts/registration', () => ({ dictationKey: vi.fn(async () => {}) }));
 
 let waiting: unknown[] = [];
 const order: string[] = [];
@@ -17,6 +19,7 @@ beforeEach(() => {
   invoke.mockImplementation(async (command) => (command === 'take_remote_actions' ? waiting.splice(0) : null));
   vi.mocked(toggleDictation).mockReset().mockImplementation(async () => void order.push('toggle'));
   vi.mocked(openPaletteFromShortcut).mockReset().mockImplementation(async () => void order.push('palette'));
+  vi.mocked(dictationKey).mockReset().mockImplementation(async (state) => void order.push(state));
 });
 
 const settled = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -27,16 +30,16 @@ test('what waited while the page was loading is taken at start, in order, and ea
   takeRemoteActionsWhenAsked(listeners);
   await vi.waitFor(() => expect(order).toEqual(['toggle', 'palette', 'toggle']));
 
-  waiting = ['palette'];
+  waiting = ['dictation-press', 'dictation-release'];
   sendNativeEvent('remote-actions');
-  await vi.waitFor(() => expect(order).toEqual(['toggle', 'palette', 'toggle', 'palette']));
+  await vi.waitFor(() => expect(order).toEqual(['toggle', 'palette', 'toggle', 'Pressed', 'Released']));
   expect(commandNames().filter((name) => name === 'take_remote_actions')).toHaveLength(2);
 
   listeners.close();
   waiting = ['toggle-dictation'];
   sendNativeEvent('remote-actions');
   await settled();
-  expect(order).toHaveLength(4);
+  expect(order).toHaveLength(5);
 });
 
 test('a failing action, an unknown one or a broken answer does not stop the others', async () => {

@@ -1,13 +1,16 @@
-// Requests from the command line (`parlex --toggle-dictation`, `parlex --palette`), which the host
-// queues for the main page: taken when it says some are waiting, and once at start for those that
-// arrived while the page was loading.
+// Requests from the command line (`parlex --toggle-dictation`, `--dictation-press`,
+// `--dictation-release`, `--palette`), which the host queues for the main page: taken when it says
+// some are waiting, and once at start for those that arrived while the page was loading.
 import { openPaletteFromShortcut } from '../commands/shortcutActions';
 import { toggleDictation } from '../dictation/controller';
 import { call } from '../native/host';
+import { dictationKey } from '../shortcuts/registration';
 import type { ListenerGroup } from './listenerGroup';
 
 function work(action: unknown): (() => Promise<void>) | undefined {
   if (action === 'toggle-dictation') return toggleDictation;
+  if (action === 'dictation-press') return () => dictationKey('Pressed');
+  if (action === 'dictation-release') return () => dictationKey('Released');
   if (action === 'palette') return openPaletteFromShortcut;
   return undefined;
 }

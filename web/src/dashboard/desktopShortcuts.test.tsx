@@ -1,4 +1,5 @@
-// The pages on a desktop whose keyboard settings run Parlex's shortcuts (GNOME on Wayland): the
+// The pages on a desktop whose keyboard settings run Parlex's shortcuts (GNOME on Wayland, where
+// Parlex adds its entries; Sway, where the user adds Parlex's lines to its configuration file): the
 // Shortcuts page's entries there, and the permission lists saying what the desktop does itself.
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { MotionGlobalConfig } from 'motion/react';
@@ -14,8 +15,18 @@ vi.mock('./MicTestPanel', () => ({ MicTestPanel: () => null }));
 
 MotionGlobalConfig.skipAnimations = true;
 
-const GNOME = { desktopShortcuts: true, remoteControl: true };
-const X11 = { desktopShortcuts: false, remoteControl: false };
+const GNOME = { desktopShortcuts: true, desktopShortcutLines: false, remoteControl: true };
+const SWAY = { desktopShortcuts: true, desktopShortcutLines: true, remoteControl: false };
+const X11 = { desktopShortcuts: false, desktopShortcutLines: false, remoteControl: false };
+
+/** Sway's lines for an action, as the host gives them for the keys of `accelerator`. */
+const swayLines = (action: string, accelerator: string) => ({
+  lines:
+    action === 'toggle-dictation'
+      ? [`bindsym --no-repeat ${accelerator} exec parlex --dictation-press`, `bindsym --release ${accelerator} exec parlex --dictation-release`]
+      : [`bindsym --no-repeat ${accelerator} exec parlex --palette`],
+  file: '~/.config/sway/config',
+});
 
 /** A host on a desktop with `features`, whose keyboard settings hold `entries` (action → state). */
 function host(features: typeof GNOME, entries: Record<string, string> = {}, refuse = false) {
@@ -23,6 +34,7 @@ function host(features: typeof GNOME, entries: Record<string, string> = {}, refu
     const action = args.action as string;
     if (command === 'get_desktop_features') return features;
     if (command === 'get_desktop_shortcut') return entries[action] ?? 'absent';
+    if (command === 'get_desktop_shortcut_lines') return swayLines(action, args.accelerator as string);
     if (command === 'add_desktop_shortcut' || command === 'remove_desktop_shortcut') {
       if (refuse) throw Object.assign(new Error("GNOME's keyboard settings cannot be changed"), { code: 'failed' });
       entries[action] = command === 'add_desktop_shortcut' ? 'added' : 'absent';
@@ -106,6 +118,36 @@ describe('the Shortcuts page where the desktop runs the shortcuts', () => {
   });
 });
 
+describe("the Shortcuts page where the user binds the keys in Sway's configuration file", () => {
+  test('shows each binding\'s lines and their file, copies them, says which are there, and explains hold-to-talk', async () => {
+    host(SWAY, { palette: 'added' });
+    render(<ShortcutsPage />);
+    const dictation = await panel('toggle-dictation');
+    screen.getByText(/Sway runs Parlex when you press and release the keys/);
+    screen.getByText('Hold to dictate into the current app.');
+    const lines = 'bindsym --no-repeat CmdOrCtrl+Shift+Space exec parlex --dictation-press\nbindsym --release CmdOrCtrl+Shift+Space exec parlex --dictation-release';
+    await within(dictation).findByText((_, element) => element?.tagName === 'PRE' && element.textContent === lines);
+    within(dictation).getByText('Add these lines to ~/.config/sway/config, then reload Sway (Super+Shift+C by default).');
+    expect(within(dictation).queryByText("Sway's configuration file has these lines.")).toBeNull();
+    await within(await panel('palette')).findByText("Sway's configuration file has these lines.");
+
+    fireEvent.click(within(dictation).getByRole('button', { name: 'Copy the lines' }));
+    await within(dictation).findByRole('button', { name: 'Copied' });
+    expect(callsOf('write_clipboard')).toEqual([{ text: `${lines}\n` }]);
+    expect(callsOf('add_desktop_shortcut')).toEqual([]);
+  });
+
+  test('a binding without keys has no lines; in Spanish', async () => {
+    host(SWAY);
+    setCurrentLanguage('es');
+    useSettingsStore.setState({ hotkeys: DEFAULT_HOTKEYS.map((b) => (b.action === 'dictation_toggle' ? { ...b, accelerator: '' } : b)) });
+    render(<ShortcutsPage />);
+    await screen.findByText('Graba un atajo para obtener sus líneas para el archivo de configuración de Sway.');
+    await screen.findByText('Añade estas líneas a ~/.config/sway/config y recarga Sway (Super+Mayús+C por defecto).');
+    expect(callsOf('get_desktop_shortcut_lines')).toEqual([{ action: 'palette', accelerator: 'CmdOrCtrl+Shift+K' }]);
+  });
+});
+
 test('where Parlex takes its shortcuts itself, the page is as it always was', async () => {
   host(X11);
   render(<ShortcutsPage />);
@@ -129,6 +171,14 @@ describe('the permission lists', () => {
     await screen.findByRole('listitem', { name: 'Remote control' });
     await act(async () => useSettingsStore.getState().setPermissions({ accessibility: 'granted', input_monitoring: 'not_determined', microphone: 'granted', notifications: 'denied' }));
     expect((screen.getByRole('button', { name: 'Get started' }) as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  test("on Sway they send the user to the Shortcuts page's lines", async () => {
+    host(SWAY);
+    render(<PermissionsPage />);
+    within(await screen.findByRole('listitem', { name: 'Keyboard shortcuts' })).getByText(/add their lines from the Shortcuts page/);
+    expect(screen.queryByRole('listitem', { name: 'Remote control' })).toBeNull();
+    expect(screen.queryByRole('listitem', { name: 'Global shortcuts' })).toBeNull();
   });
 
   test('on X11 they keep the global shortcuts row and nothing more', async () => {

@@ -37,7 +37,7 @@ export function permissionEntries(features: DesktopFeatures | null): readonly Pe
 /** What this desktop does on its own, without a status to show: the key groups holding `title` and `why`. */
 export function desktopNotes(features: DesktopFeatures | null): readonly string[] {
   return [
-    ...(features?.desktopShortcuts ? ['permissions.desktopShortcuts'] : []),
+    ...(features?.desktopShortcuts ? [features.desktopShortcutLines ? 'permissions.desktopShortcutLines' : 'permissions.desktopShortcuts'] : []),
     ...(features?.remoteControl ? ['permissions.remoteControl'] : []),
   ];
 }

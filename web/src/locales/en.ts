@@ -302,6 +302,10 @@ export const en = {
       title: 'Accessibility',
       why: 'Read selected text and insert results directly into other apps.',
     },
+    desktopShortcutLines: {
+      title: 'Keyboard shortcuts',
+      why: "Sway runs Parlex's shortcuts once you add their lines from the Shortcuts page to Sway's configuration file.",
+    },
     desktopShortcuts: {
       title: 'Keyboard shortcuts',
       why: "GNOME runs Parlex's shortcuts once you add them on the Shortcuts page. It tells Parlex of a key press only, so dictation starts on one press and stops on the next.",
@@ -425,6 +429,16 @@ export const en = {
     },
     intro: 'Shortcuts work everywhere on your desktop. Click a shortcut and press the keys you want — include a modifier like Ctrl, Alt, Super or Shift.',
     introDesktop: "GNOME lets no program take a shortcut itself: add Parlex's shortcuts to GNOME's keyboard shortcuts below, and GNOME runs Parlex when you press them. GNOME tells Parlex when a key is pressed but not when it is released, so dictation starts on one press and stops on the next instead of lasting while you hold the keys.",
+    introLines: "Sway lets no program take a shortcut itself: add the lines below to Sway's configuration file, and Sway runs Parlex when you press and release the keys. Dictation lasts while you hold the keys.",
+    lines: {
+      added: "Sway's configuration file has these lines.",
+      copied: 'Copied',
+      copy: 'Copy the lines',
+      copyFailed: 'The lines could not be copied. Select them and copy them yourself.',
+      noKeys: "Record a shortcut to get its lines for Sway's configuration file.",
+      otherKeys: "Sway's configuration file runs this with other keys, or another copy of Parlex.",
+      where: 'Add these lines to {{file}}, then reload Sway (Super+Shift+C by default).',
+    },
     needsModifier: 'Include a modifier such as Ctrl, Alt or Super. Function keys (F1 to F24) also work alone.',
     pressKeys: 'Press keys',
     problems: {

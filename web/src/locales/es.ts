@@ -304,6 +304,10 @@ export const es: LocaleTable = {
       title: 'Accesibilidad',
       why: 'Leer el texto seleccionado e insertar los resultados directamente en otras aplicaciones.',
     },
+    desktopShortcutLines: {
+      title: 'Atajos de teclado',
+      why: 'Sway ejecuta los atajos de Parlex cuando añades sus líneas, que da la página Atajos, al archivo de configuración de Sway.',
+    },
     desktopShortcuts: {
       title: 'Atajos de teclado',
       why: 'GNOME ejecuta los atajos de Parlex una vez que los añades en la página Atajos. Solo avisa cuando se pulsa una tecla, así que el dictado empieza con una pulsación y termina con la siguiente.',
@@ -427,6 +431,16 @@ export const es: LocaleTable = {
     },
     intro: 'Los atajos funcionan en cualquier lugar de tu escritorio. Haz clic en un atajo y pulsa las teclas que quieras; incluye una tecla modificadora como Ctrl, Alt, Super o Mayús.',
     introDesktop: 'GNOME no deja que ningún programa tome un atajo por sí mismo: añade abajo los atajos de Parlex a los atajos de teclado de GNOME, y GNOME abrirá Parlex cuando los pulses. GNOME avisa a Parlex cuando se pulsa una tecla, pero no cuando se suelta, así que el dictado empieza con una pulsación y termina con la siguiente en lugar de durar mientras mantienes las teclas.',
+    introLines: 'Sway no deja que ningún programa tome un atajo por sí mismo: añade las líneas de abajo al archivo de configuración de Sway, y Sway ejecutará Parlex cuando pulses y sueltes las teclas. El dictado dura mientras mantienes las teclas.',
+    lines: {
+      added: 'El archivo de configuración de Sway tiene estas líneas.',
+      copied: 'Copiado',
+      copy: 'Copiar las líneas',
+      copyFailed: 'No se pudieron copiar las líneas. Selecciónalas y cópialas tú.',
+      noKeys: 'Graba un atajo para obtener sus líneas para el archivo de configuración de Sway.',
+      otherKeys: 'El archivo de configuración de Sway ejecuta esto con otras teclas, o con otra copia de Parlex.',
+      where: 'Añade estas líneas a {{file}} y recarga Sway (Super+Mayús+C por defecto).',
+    },
     needsModifier: 'Incluye una tecla modificadora como Ctrl, Alt o Super. Las teclas de función (F1 a F24) también sirven solas.',
     pressKeys: 'Pulsa las teclas',
     problems: {

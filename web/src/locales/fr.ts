@@ -304,6 +304,10 @@ export const fr: LocaleTable = {
       title: 'Accessibilité',
       why: "Lire le texte sélectionné et insérer les résultats directement dans d'autres applications.",
     },
+    desktopShortcutLines: {
+      title: 'Raccourcis clavier',
+      why: 'Sway lance les raccourcis de Parlex une fois leurs lignes, données sur la page Raccourcis, ajoutées au fichier de configuration de Sway.',
+    },
     desktopShortcuts: {
       title: 'Raccourcis clavier',
       why: "GNOME lance les raccourcis de Parlex une fois que vous les avez ajoutés sur la page Raccourcis. Il ne signale que l'appui sur une touche : la dictée commence à un appui et s'arrête au suivant.",
@@ -427,6 +431,16 @@ export const fr: LocaleTable = {
     },
     intro: 'Les raccourcis fonctionnent partout sur votre bureau. Cliquez sur un raccourci et appuyez sur les touches voulues, en incluant une touche de modification comme Ctrl, Alt, Super ou Maj.',
     introDesktop: "GNOME ne laisse aucun programme prendre un raccourci lui-même : ajoutez ci-dessous les raccourcis de Parlex aux raccourcis clavier de GNOME, et GNOME lance Parlex quand vous les pressez. GNOME signale à Parlex l'appui sur une touche mais pas son relâchement : la dictée commence à un appui et s'arrête au suivant, au lieu de durer tant que vous maintenez les touches.",
+    introLines: "Sway ne laisse aucun programme prendre un raccourci lui-même : ajoutez les lignes ci-dessous au fichier de configuration de Sway, et Sway lance Parlex quand vous pressez puis relâchez les touches. La dictée dure tant que vous maintenez les touches.",
+    lines: {
+      added: 'Le fichier de configuration de Sway contient ces lignes.',
+      copied: 'Copié',
+      copy: 'Copier les lignes',
+      copyFailed: "Les lignes n'ont pas pu être copiées. Sélectionnez-les et copiez-les vous-même.",
+      noKeys: 'Enregistrez un raccourci pour obtenir ses lignes pour le fichier de configuration de Sway.',
+      otherKeys: "Le fichier de configuration de Sway lance ceci avec d'autres touches, ou un autre exemplaire de Parlex.",
+      where: 'Ajoutez ces lignes à {{file}}, puis rechargez Sway (Super+Maj+C par défaut).',
+    },
     needsModifier: 'Incluez une touche de modification comme Ctrl, Alt ou Super. Les touches de fonction (F1 à F24) fonctionnent aussi seules.',
     pressKeys: 'Appuyez sur les touches',
     problems: {

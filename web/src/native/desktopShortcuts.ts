@@ -1,12 +1,13 @@
 // What this desktop allows, and Parlex's keys in the desktop's own keyboard settings (where the
-// desktop runs a command on a key press instead of letting Parlex take the key).
+// desktop runs a command on a key press, or on its press and release, instead of letting Parlex
+// take the key): entries Parlex adds itself, or lines the user adds to the desktop's configuration.
 import { call } from './host';
-import type { DesktopAction, DesktopFeatures, DesktopShortcutState } from './hostApi';
+import type { DesktopAction, DesktopFeatures, DesktopShortcutLines, DesktopShortcutState } from './hostApi';
 
-export type { DesktopAction, DesktopFeatures, DesktopShortcutState } from './hostApi';
+export type { DesktopAction, DesktopFeatures, DesktopShortcutLines, DesktopShortcutState } from './hostApi';
 
 /** What a desktop allows where nothing says otherwise: Parlex takes its keys and pastes by itself. */
-export const PLAIN_DESKTOP: DesktopFeatures = { desktopShortcuts: false, remoteControl: false };
+export const PLAIN_DESKTOP: DesktopFeatures = { desktopShortcuts: false, desktopShortcutLines: false, remoteControl: false };
 
 /** What this desktop allows; a failed question counts as a desktop where Parlex does it all itself. */
 export function readDesktopFeatures(): Promise<DesktopFeatures> {
@@ -21,6 +22,11 @@ export function readDesktopShortcut(action: DesktopAction, accelerator: string):
 /** Binds `accelerator` to `action` in the desktop's settings under `name`; resolves with the state read back. */
 export function addDesktopShortcut(action: DesktopAction, accelerator: string, name: string): Promise<DesktopShortcutState> {
   return call('add_desktop_shortcut', { action, accelerator, name });
+}
+
+/** The configuration lines that bind `accelerator` to `action`, and the file the user adds them to. */
+export function readDesktopShortcutLines(action: DesktopAction, accelerator: string): Promise<DesktopShortcutLines> {
+  return call('get_desktop_shortcut_lines', { action, accelerator });
 }
 
 export async function removeDesktopShortcut(action: DesktopAction): Promise<void> {

@@ -56,7 +56,13 @@ export interface StartAtLogin {
 
 export interface DesktopFeatures {
   desktopShortcuts: boolean;
+  desktopShortcutLines: boolean;
   remoteControl: boolean;
+}
+
+export interface DesktopShortcutLines {
+  lines: string[];
+  file: string;
 }
 
 export interface UpdateOffer {
@@ -115,6 +121,7 @@ export interface HostCalls {
   keyboard_layout_keys: { args: Record<string, never>; result: LayoutKey[] };
   get_desktop_shortcut: { args: { action: DesktopAction; accelerator: string }; result: DesktopShortcutState };
   add_desktop_shortcut: { args: { action: DesktopAction; accelerator: string; name: string }; result: DesktopShortcutState };
+  get_desktop_shortcut_lines: { args: { action: DesktopAction; accelerator: string }; result: DesktopShortcutLines };
   remove_desktop_shortcut: { args: { action: DesktopAction }; result: null };
   check_for_update: { args: Record<string, never>; result: UpdateOffer | null };
   download_update: { args: Record<string, never>; result: null };

@@ -27,17 +27,25 @@ import type { ShortcutBinding } from './types';
  */
 let dictationKeyHeld = false;
 
+/**
+ * The dictation key went down or came up: from the key Parlex holds itself, or from the desktop's
+ * own key bindings (`parlex --dictation-press` and `--dictation-release`).
+ */
+export async function dictationKey(state: ShortcutState): Promise<void> {
+  if (state === 'Pressed') {
+    if (dictationKeyHeld) return;
+    dictationKeyHeld = true;
+    dictationKeyPressed();
+  } else {
+    dictationKeyHeld = false;
+    await stopDictation();
+  }
+}
+
 /** Runs what the binding's action does for a press or a release. */
 export async function dispatchShortcut(binding: ShortcutBinding, state: ShortcutState): Promise<void> {
   if (binding.action === 'dictation_toggle') {
-    if (state === 'Pressed') {
-      if (dictationKeyHeld) return;
-      dictationKeyHeld = true;
-      dictationKeyPressed();
-    } else {
-      dictationKeyHeld = false;
-      await stopDictation();
-    }
+    await dictationKey(state);
     return;
   }
   if (state !== 'Pressed') return;

@@ -1,7 +1,9 @@
 // Shortcuts: the dictation and palette bindings, each with its recorder and its switch, what keeps a
 // binding from working, and a way back to the default shortcuts. Where the desktop runs Parlex's keys
-// itself (it tells of a key press only), each binding also has its entry in the desktop's keyboard
-// settings, and dictation starts on one press and stops on the next.
+// itself and tells of a key press only (GNOME), each binding also has its entry in the desktop's
+// keyboard settings, and dictation starts on one press and stops on the next. Where the user binds
+// the keys in the desktop's configuration file (Sway), each binding shows the lines to add there,
+// and dictation lasts while the key is held.
 import { Command, Mic, RotateCcw, type LucideIcon } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
 import { useTranslation } from '../../locales/i18n';
@@ -14,6 +16,7 @@ import { Button } from '../../ui/Button';
 import { Switch } from '../../ui/Switch';
 import { UndoBar } from '../../ui/UndoBar';
 import { DesktopShortcut } from '../DesktopShortcut';
+import { DesktopShortcutLines } from '../DesktopShortcutLines';
 import { useDesktopFeatures } from '../desktopFeatures';
 import { describedByNotes, Notes } from '../Notes';
 import { useSaveGuard, useShortcutField } from '../shortcutNotes';
@@ -35,12 +38,15 @@ function ShortcutRow({
   binding,
   row: { keys, icon: Icon, desktopAction },
   desktopRuns,
+  desktopLines,
   guard,
   onEdited,
 }: {
   binding: ShortcutBinding;
   row: Row;
   desktopRuns: boolean;
+  /** The user adds the desktop's lines himself; the desktop then runs Parlex on the press and the release. */
+  desktopLines: boolean;
   guard: (change: () => void) => void;
   onEdited: () => void;
 }) {
@@ -61,9 +67,14 @@ function ShortcutRow({
       </span>
       <div className="min-w-0 flex-1 space-y-1">
         <p className="text-sm font-medium">{title}</p>
-        <p className="text-xs text-muted-foreground">{t(desktopRuns ? `${keys}.descDesktop` : `${keys}.desc`)}</p>
+        <p className="text-xs text-muted-foreground">{t(desktopRuns && !desktopLines ? `${keys}.descDesktop` : `${keys}.desc`)}</p>
         <Notes lines={notes} testId="shortcut-notes" id={notesId} />
-        {desktopRuns && <DesktopShortcut action={desktopAction} accelerator={binding.accelerator} name={title} />}
+        {desktopRuns &&
+          (desktopLines ? (
+            <DesktopShortcutLines action={desktopAction} accelerator={binding.accelerator} />
+          ) : (
+            <DesktopShortcut action={desktopAction} accelerator={binding.accelerator} name={title} />
+          ))}
       </div>
       <div className="w-52 shrink-0">
         <ShortcutRecorder
@@ -94,7 +105,9 @@ function ShortcutRow({
 export function ShortcutsPage() {
   const { t } = useTranslation();
   const hotkeys = useSettingsStore((s) => s.hotkeys);
-  const desktopRuns = useDesktopFeatures()?.desktopShortcuts ?? false;
+  const features = useDesktopFeatures();
+  const desktopRuns = features?.desktopShortcuts ?? false;
+  const desktopLines = desktopRuns && (features?.desktopShortcutLines ?? false);
   const { saveFailed, guard } = useSaveGuard();
   // The bindings as they were before the defaults came back, until the next change.
   const [beforeRestore, setBeforeRestore] = useState<ShortcutBinding[] | null>(null);
@@ -119,7 +132,7 @@ export function ShortcutsPage() {
 
   return (
     <div className="space-y-4">
-      <p className="text-sm leading-relaxed text-muted-foreground">{t(desktopRuns ? 'shortcuts.introDesktop' : 'shortcuts.intro')}</p>
+      <p className="text-sm leading-relaxed text-muted-foreground">{t(desktopLines ? 'shortcuts.introLines' : desktopRuns ? 'shortcuts.introDesktop' : 'shortcuts.intro')}</p>
       {saveFailed && <Notes lines={[t('common.saveFailed')]} />}
       <ul className="space-y-2">
         {ROWS.map((row) => {
@@ -131,6 +144,7 @@ export function ShortcutsPage() {
               binding={binding}
               row={row}
               desktopRuns={desktopRuns}
+              desktopLines={desktopLines}
               guard={guard}
               onEdited={() => setBeforeRestore(null)}
             />

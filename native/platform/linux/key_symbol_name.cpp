@@ -1,4 +1,4 @@
-#include "key_symbol_names.h"
+#include "key_symbol_name.h"
 
 #include <xkbcommon/xkbcommon.h>
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <wayland-client-core.h>
+
+// The wlroots protocol extensions Parlex speaks on Sway, described for libwayland-client from their
+// published descriptions (the interfaces' names, versions and messages, in order): the virtual
+// keyboard (zwp_virtual_keyboard_manager_v1 version 1) and the data-control clipboard
+// (zwlr_data_control_manager_v1 up to version 2, with the primary selection).
+namespace parlex::os::wlr {
+
+extern const wl_interface virtualKeyboardManager;
+extern const wl_interface virtualKeyboard;
+extern const wl_interface dataControlManager;
+extern const wl_interface dataControlDevice;
+extern const wl_interface dataControlSource;
+extern const wl_interface dataControlOffer;
+
+// Request numbers, in the order the interfaces list them.
+namespace request {
+inline constexpr uint32_t kCreateVirtualKeyboard = 0;  // manager: (seat, new keyboard)
+inline constexpr uint32_t kKeymap = 0;                 // keyboard: (format, fd, size)
+inline constexpr uint32_t kKey = 1;                    // keyboard: (time, evdev key, state)
+inline constexpr uint32_t kModifiers = 2;              // keyboard: (depressed, latched, locked, group)
+inline constexpr uint32_t kKeyboardDestroy = 3;
+inline constexpr uint32_t kCreateDataSource = 0;       // manager: (new source)
+inline constexpr uint32_t kGetDataDevice = 1;          // manager: (new device, seat)
+inline constexpr uint32_t kManagerDestroy = 2;
+inline constexpr uint32_t kSetSelection = 0;           // device: (source or null)
+inline constexpr uint32_t kDeviceDestroy = 1;
+inline constexpr uint32_t kSetPrimarySelection = 2;    // device, version 2: (source or null)
+inline constexpr uint32_t kSourceOffer = 0;            // source: (MIME type)
+inline constexpr uint32_t kSourceDestroy = 1;
+inline constexpr uint32_t kReceive = 0;                // offer: (MIME type, fd)
+inline constexpr uint32_t kOfferDestroy = 1;
+}  // namespace request
+
+// The events, as listener tables in the interfaces' order.
+struct DataControlDeviceListener {
+    void (*dataOffer)(void* data, wl_proxy* device, wl_proxy* offer);
+    void (*selection)(void* data, wl_proxy* device, wl_proxy* offer);
+    void (*finished)(void* data, wl_proxy* device);
+    void (*primarySelection)(void* data, wl_proxy* device, wl_proxy* offer);
+};
+struct DataControlSourceListener {
+    void (*send)(void* data, wl_proxy* source, const char* mimeType, int32_t fd);
+    void (*cancelled)(void* data, wl_proxy* source);
+};
+struct DataControlOfferListener {
+    void (*offer)(void* data, wl_proxy* offer, const char* mimeType);
+};
+
+}  // namespace parlex::os::wlr
