@@ -56,10 +56,16 @@ export async function waylandChromiumField({ text = '', caret = text.length } = 
     // Chromium refuses to run as root inside its sandbox.
     ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
     page.href,
-  ], { stdio: 'ignore' });
+  ], { stdio: 'ignore', detached: true });
+  // Chromium's helper processes write into the profile too: the whole group goes, and the removal
+  // tries again while their last writes land.
   const stop = () => {
-    if (proc.exitCode === null && proc.signalCode === null) proc.kill('SIGKILL');
-    rmSync(profile, { recursive: true, force: true });
+    try {
+      process.kill(-proc.pid, 'SIGKILL');
+    } catch {
+      // already gone
+    }
+    rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   };
   try {
     // With port 0 Chromium takes a free port and writes it into the profile.

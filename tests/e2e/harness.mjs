@@ -54,13 +54,17 @@ export const pageText = (app) => app.main.evaluate(() => document.body.innerText
 export const currentNav = (app) => app.main.evaluate(() => document.querySelector('nav [aria-current="page"]')?.textContent ?? null);
 export const clickNav = (app, label) =>
   app.main.evaluate((label) => [...document.querySelectorAll('nav button')].find((b) => b.textContent === label).click(), label);
-/** Clicks the page's enabled button that reads `name`. */
+/** Clicks the page's button that reads `name` once it is enabled (a button is disabled while its work runs). */
 export const clickButton = (page, name) =>
-  page.evaluate((name) => {
-    const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === name && !b.disabled);
-    if (!button) throw new Error(`no enabled button "${name}"`);
-    button.click();
-  }, name);
+  waitFor(
+    () =>
+      page.evaluate((name) => {
+        const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === name && !b.disabled);
+        button?.click();
+        return button !== undefined;
+      }, name),
+    { what: `an enabled button "${name}"` },
+  );
 /** The settings the main page has stored. */
 export const stored = (app) => app.main.evaluate(() => JSON.parse(localStorage.getItem('orvik-app-v1')).state);
 export const notifications = (app) => app.desktopEvents().filter((e) => e.kind === 'notification');
