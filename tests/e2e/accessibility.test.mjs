@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, shortcutRegistered } from './harness.mjs';
+import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, shortcutRegistered, microphone } from './harness.mjs';
 import { desktop } from './driver.mjs';
 import { gtkField } from './desktop.mjs';
 import { speechLikeWav } from './audio.mjs';
@@ -18,7 +18,6 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 
 const key = (...keys) => desktop.pressKeys(keys, { clearModifiers: true });
 const collapsed = () => waitFor(() => desktop.visibleSizes().join() === '168x18', { what: 'the presence bar alone' });
-const microphone = (wav) => ({ QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${wav}` });
 const NAVIGATION = ['Home', 'Permissions', 'Providers', 'Shortcuts', 'Commands', 'Dictionary', 'Privacy', 'About'];
 
 /** True once nothing that holds text is fading in or out: axe reads a half-faded surface's colours as

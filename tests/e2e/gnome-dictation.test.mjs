@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
-import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from './harness.mjs';
+import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, microphone } from './harness.mjs';
 import { clipboardRead } from './desktop.mjs';
 import { speechLikeWav } from './audio.mjs';
 import {
@@ -26,7 +26,7 @@ before(async () => {
   backend = await startFakeBackend({ port: testBackendPort });
   app = await Parlex.start({
     executable: testBackendBinary,
-    env: { ...session, QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${speechLikeWav()}` },
+    env: { ...session, ...microphone(speechLikeWav()) },
   });
 });
 after(async () => {

@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { Parlex, clickNav, pageText, root, sleep, testBackendBinary, testBackendPort, waitFor } from './harness.mjs';
+import { Parlex, clickNav, microphone, pageText, root, sleep, testBackendBinary, testBackendPort, waitFor } from './harness.mjs';
 import { speechLikeWav } from './audio.mjs';
 import { accessibleFocus, globalShortcutEvents, onGnomeWayland, onShortcutPortal, pressPortalShortcut, waylandGtkField } from './gnome.mjs';
 
@@ -22,7 +22,7 @@ before(async () => {
   backend = await startFakeBackend({ port: testBackendPort });
   app = await Parlex.start({
     executable: testBackendBinary,
-    env: { ...session, QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${speechLikeWav()}` },
+    env: { ...session, ...microphone(speechLikeWav()) },
   });
 });
 after(async () => {

@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep } from './harness.mjs';
+import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, microphone } from './harness.mjs';
 import { speechLikeWav } from './audio.mjs';
 import { accessibleCaret, accessibleFocus, waylandClipboardText, waylandCopy, waylandGtkField } from './gnome.mjs';
 import { applyConfigLine, focusedView, holdKey, onSway, removeBindingLine, watchFocus } from './sway.mjs';
@@ -25,7 +25,7 @@ before(async () => {
     // The session's runtime folder holds the compositor's sockets.
     env: {
       XDG_RUNTIME_DIR: process.env.XDG_RUNTIME_DIR,
-      QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-audio-capture=${speechLikeWav()}`,
+      ...microphone(speechLikeWav()),
     },
   });
   const answer = await app.call('get_desktop_shortcut_lines', { action: 'toggle-dictation', accelerator: 'CmdOrCtrl+Shift+Space' });
