@@ -9,7 +9,8 @@ import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, micro
 import { clipboardRead } from './desktop.mjs';
 import { speechLikeWav } from './audio.mjs';
 import {
-  accessibleFocus, answerRemoteDesktopConsent, onGnomeWayland, remoteDesktopEvents, waylandChromiumField, waylandGtkField,
+  accessibleFocus, answerRemoteDesktopConsent, onGnomeWayland, remoteDesktopEvents, waylandChromiumField, waylandGtk4Field,
+  waylandGtkField,
 } from './gnome.mjs';
 
 const skip = !onGnomeWayland() && 'needs scripts/test-session --wayland gnome';
@@ -34,27 +35,29 @@ after(async () => {
   await backend?.close();
 });
 
-test('parlex --toggle-dictation twice types the dictation into the focused Wayland field, which keeps the focus', { skip }, async () => {
-  backend.script([
-    { path: 'ai:transcribe', result: { text: 'hello from wayland' } },
-    { path: 'ai:complete', result: { text: 'Hello from Wayland.' } },
-  ]);
-  await app.call('write_clipboard', { text: 'user text' });
-  const asked = remoteDesktopEvents().length;
-  const field = await waylandGtkField({ text: 'Before: ' });
-  try {
-    assert.equal(toggle(), 0);
-    await sleep(1500);
-    assert.equal(accessibleFocus()?.pid, field.proc.pid, 'the field keeps the focus while Parlex listens');
-    assert.equal(toggle(), 0);
-    await waitFor(() => field.state().text === 'Before: Hello from Wayland.', { what: 'the dictated text', timeout: 20000 });
-    assert.equal(accessibleFocus()?.pid, field.proc.pid, 'the field has the focus afterwards');
-    assert.equal(clipboardRead('UTF8_STRING')?.toString(), 'user text');
-    assert.equal(remoteDesktopEvents().length, asked, 'an accessible field needs no remote control');
-  } finally {
-    field.stop();
-  }
-});
+for (const [toolkit, openField] of [['GTK 3', waylandGtkField], ['GTK 4', waylandGtk4Field]]) {
+  test(`parlex --toggle-dictation twice types the dictation into the focused Wayland ${toolkit} field, which keeps the focus`, { skip }, async () => {
+    backend.script([
+      { path: 'ai:transcribe', result: { text: 'hello from wayland' } },
+      { path: 'ai:complete', result: { text: 'Hello from Wayland.' } },
+    ]);
+    await app.call('write_clipboard', { text: 'user text' });
+    const asked = remoteDesktopEvents().length;
+    const field = await openField({ text: 'Before: ' });
+    try {
+      assert.equal(toggle(), 0);
+      await sleep(1500);
+      assert.equal(accessibleFocus()?.pid, field.proc.pid, 'the field keeps the focus while Parlex listens');
+      assert.equal(toggle(), 0);
+      await waitFor(() => field.state().text === 'Before: Hello from Wayland.', { what: 'the dictated text', timeout: 20000 });
+      assert.equal(accessibleFocus()?.pid, field.proc.pid, 'the field has the focus afterwards');
+      assert.equal(clipboardRead('UTF8_STRING')?.toString(), 'user text');
+      assert.equal(remoteDesktopEvents().length, asked, 'an accessible field needs no remote control');
+    } finally {
+      field.stop();
+    }
+  });
+}
 
 // A browser shows its pages to the accessibility bus only to a screen reader, and its text areas take
 // no accessible edits: the text goes in as a paste through the portal, with characters past Latin-1.
