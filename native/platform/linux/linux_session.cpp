@@ -37,6 +37,7 @@ LinuxSession linuxSession(std::string_view sessionType, std::string_view wayland
                          (!equalsIgnoringCase(sessionType, "x11") && !waylandDisplay.empty());
     if (!wayland) return LinuxSession::X11;
     if (listsDesktop(currentDesktop, "GNOME")) return LinuxSession::GnomeWayland;
+    if (listsDesktop(currentDesktop, "KDE")) return LinuxSession::KdeWayland;
     if (!swaySocket.empty() || listsDesktop(currentDesktop, "sway")) return LinuxSession::SwayWayland;
     return LinuxSession::OtherWayland;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "global_shortcut_service.h"
 #include "platform/keys.h"
 #include "platform/shortcut_grabber.h"
 
@@ -28,7 +29,7 @@ namespace parlex::os {
 // Changes made in a burst (the pages let go of every shortcut and take them again) are bound at once
 // when they settle, in a new session. Signals count only from the portal's own connection.
 // Used from the GUI thread; nothing waits for the desktop's answers.
-class PortalGlobalShortcuts : public QObject {
+class PortalGlobalShortcuts : public QObject, public GlobalShortcutService {
     Q_OBJECT
 
 public:
@@ -38,14 +39,14 @@ public:
     ~PortalGlobalShortcuts() override;
 
     // `key` is told of every press (true) and release of a bound chord.
-    void setListener(std::function<void(const KeyChord& chord, bool pressed)> key) { key_ = std::move(key); }
+    void setListener(std::function<void(const KeyChord& chord, bool pressed)> key) override { key_ = std::move(key); }
     // Binds `chord`, called `name`, with the others (nullopt), or says why it cannot be: NoKey for
     // a key the portal's syntax cannot name, Unavailable for a chord without a name. The desktop
     // lists what is bound among the user's shortcuts, and binding anew replaces the session, where
     // a key held down then would never be heard going up: a key taken for a moment (Escape while
     // the dictation HUD is up) has no name and is not bound.
-    std::optional<GrabFailure> bind(const KeyChord& chord, const std::string& name);
-    void unbind(const KeyChord& chord);
+    std::optional<GrabFailure> bind(const KeyChord& chord, const std::string& name) override;
+    void unbind(const KeyChord& chord) override;
 
 private slots:
     void onResponse(const QDBusMessage& message);

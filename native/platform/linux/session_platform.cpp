@@ -3,6 +3,7 @@
 
 #include "linux_session.h"
 #include "platform/platform.h"
+#include "platform/kde/kde_platform.h"
 #include "platform/sway/sway_platform.h"
 #include "platform/wayland/wayland_platform.h"
 #include "platform/x11/x11_platform.h"
@@ -28,11 +29,12 @@ std::unique_ptr<DesktopPlatform> makeDesktopPlatform() {
     case LinuxSession::X11: return std::make_unique<X11Platform>();
     case LinuxSession::OtherWayland:
         std::fprintf(stderr,
-                     "warning: Parlex knows GNOME's and Sway's Wayland sessions; on this one it reaches applications as it does "
+                     "warning: Parlex knows GNOME's, KDE's and Sway's Wayland sessions; on this one it reaches applications as it does "
                      "on GNOME's, through the accessibility bus and the desktop portal\n");
         return std::make_unique<WaylandPlatform>(false);
     case LinuxSession::GnomeWayland: return std::make_unique<WaylandPlatform>(true);
     case LinuxSession::SwayWayland: return std::make_unique<SwayPlatform>();
+    case LinuxSession::KdeWayland: return std::make_unique<KdePlatform>();
     }
     return std::make_unique<X11Platform>();
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "data_control_clipboard.h"
+#include "platform/wayland/data_control_clipboard.h"
 #include "os/system_clock.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/user_unit_backend.h"

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
-#include "wlr_interfaces.h"
+#include "virtual_keyboard_interfaces.h"
 
 namespace parlex::os {
 

@@ -1,28 +1,25 @@
 #include "wayland_keyboard.h"
 
-#include "platform/linux/remote_desktop_keys.h"
-#include "wayland_desktop.h"
-
 namespace parlex::os {
 
-WaylandKeyboard::WaylandKeyboard(WaylandDesktop& desktop) : desktop_(desktop) {}
+WaylandKeyboard::WaylandKeyboard(std::function<bool()> x11ClientInFront, std::unique_ptr<Keyboard> wayland)
+    : x11ClientInFront_(std::move(x11ClientInFront)), wayland_(std::move(wayland)) {}
 
-bool WaylandKeyboard::permitted() { return desktop_.x11ClientInFront() || portal_.permitted(); }
+bool WaylandKeyboard::permitted() { return x11ClientInFront_() || wayland_->permitted(); }
 
 Modifier WaylandKeyboard::heldModifiers() {
-    return desktop_.x11ClientInFront() ? x11_.heldModifiers() : Modifier::None;
+    return x11ClientInFront_() ? x11_.heldModifiers() : wayland_->heldModifiers();
 }
 
 bool WaylandKeyboard::sendChord(const Chord& chord) {
-    if (desktop_.x11ClientInFront()) return x11_.sendChord(chord);
-    return portal_.send(strokesOf(chord));
+    return x11ClientInFront_() ? x11_.sendChord(chord) : wayland_->sendChord(chord);
 }
 
 void WaylandKeyboard::typeText(const std::string& text) {
-    if (desktop_.x11ClientInFront()) {
+    if (x11ClientInFront_()) {
         x11_.typeText(text);
     } else {
-        portal_.send(strokesOf(text));
+        wayland_->typeText(text);
     }
 }
 

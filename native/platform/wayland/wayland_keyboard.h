@@ -1,19 +1,22 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "platform/keyboard.h"
-#include "platform/linux/remote_desktop_portal.h"
 #include "platform/x11/x11_keyboard.h"
 
 namespace parlex::os {
 
-class WaylandDesktop;
-
-// Synthetic keys on a Wayland session: through the desktop portal's remote control, with the
-// user's consent, to Wayland applications; through XTest to an X11 client in front, which needs no
-// consent. Whether the user still holds keys is known only while an X11 client is in front.
+// Synthetic keys on a Wayland session: through XTest to an X11 client in front, which reaches it
+// through the X11 compatibility layer; to Wayland applications through the desktop's own way (the
+// portal's remote control, or the compositor's protocol for it). Whether the user still holds keys
+// is known only while an X11 client is in front.
 class WaylandKeyboard : public Keyboard {
 public:
-    explicit WaylandKeyboard(WaylandDesktop& desktop);
+    // `x11ClientInFront`: whether the foreground window is an X11 client's; `wayland`: the keys
+    // that reach Wayland applications.
+    WaylandKeyboard(std::function<bool()> x11ClientInFront, std::unique_ptr<Keyboard> wayland);
 
     bool permitted() override;
     Modifier heldModifiers() override;
@@ -21,9 +24,9 @@ public:
     void typeText(const std::string& text) override;
 
 private:
-    WaylandDesktop& desktop_;
+    std::function<bool()> x11ClientInFront_;
     X11Keyboard x11_;
-    RemoteDesktopPortal portal_;
+    std::unique_ptr<Keyboard> wayland_;
 };
 
 }  // namespace parlex::os

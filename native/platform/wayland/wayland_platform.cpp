@@ -5,6 +5,8 @@
 #include "os/system_clock.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/gnome_custom_keybindings.h"
+#include "platform/linux/portal_global_shortcuts.h"
+#include "platform/linux/portal_keyboard.h"
 #include "platform/linux/user_unit_backend.h"
 #include "platform/x11/x11_clipboard.h"
 #include "wayland_desktop.h"
@@ -25,7 +27,7 @@ private:
     // Latin-1 copy for UTF-8.
     X11Clipboard clipboard_{Latin1Copy::Omitted};
     WaylandDesktop desktop_;
-    WaylandKeyboard keyboard_{desktop_};
+    WaylandKeyboard keyboard_{[this] { return desktop_.x11ClientInFront(); }, std::make_unique<PortalKeyboard>()};
     AtspiAccessibility accessibility_{desktop_};
     SystemClock clock_;
     Platform platform_{clipboard_, keyboard_, desktop_, accessibility_, clock_};

@@ -2,22 +2,22 @@
 
 namespace parlex::os {
 
-WaylandShortcutGrabber::WaylandShortcutGrabber(std::unique_ptr<PortalGlobalShortcuts> portal)
-    : portal_(std::move(portal)) {}
+WaylandShortcutGrabber::WaylandShortcutGrabber(std::unique_ptr<GlobalShortcutService> service)
+    : service_(std::move(service)) {}
 
 void WaylandShortcutGrabber::setListener(Listener listener) {
-    if (portal_) portal_->setListener(listener.key);
+    if (service_) service_->setListener(listener.key);
     // Only the layout's changes come from Xwayland: no chord is grabbed there.
     layout_.setListener({nullptr, std::move(listener.layoutChanged)});
 }
 
 std::optional<GrabFailure> WaylandShortcutGrabber::grab(const KeyChord& chord, const std::string& name) {
-    if (!portal_) return GrabFailure::Unavailable;
-    return portal_->bind(chord, name);
+    if (!service_) return GrabFailure::Unavailable;
+    return service_->bind(chord, name);
 }
 
 void WaylandShortcutGrabber::release(const KeyChord& chord) {
-    if (portal_) portal_->unbind(chord);
+    if (service_) service_->unbind(chord);
 }
 
 }  // namespace parlex::os

@@ -7,10 +7,11 @@
 #include <fcntl.h>
 #include <map>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 #include <wayland-client.h>
 
-#include "wlr_interfaces.h"
+#include "data_control_interfaces.h"
 
 namespace parlex::os {
 
@@ -201,19 +202,11 @@ DataControlClipboard::DataControlClipboard() : state_(std::make_unique<State>())
                           state_.get());
     // The current selections arrive in answer to the device's creation.
     wl_display_roundtrip(display_);
-    if (::pipe2(wake_, O_CLOEXEC) != 0) return;
-    service_ = std::thread([this] { serve(); });
+    events_ = std::make_unique<WaylandEventThread>(display_);
 }
 
 DataControlClipboard::~DataControlClipboard() {
-    if (service_.joinable()) {
-        const char stop = 0;
-        (void)!::write(wake_[1], &stop, 1);
-        service_.join();
-    }
-    for (int fd : wake_) {
-        if (fd >= 0) ::close(fd);
-    }
+    events_.reset();
     if (!display_) return;
     for (int i = 0; i < 2; ++i) {
         if (state_->current[i]) destroyOffer(state_->current[i]->proxy);
@@ -226,29 +219,6 @@ DataControlClipboard::~DataControlClipboard() {
     if (seat_) wl_proxy_destroy(seat_);
     wl_display_flush(display_);
     wl_display_disconnect(display_);
-}
-
-// The service thread: reads and dispatches the compositor's events until told to stop.
-void DataControlClipboard::serve() {
-    const int fd = wl_display_get_fd(display_);
-    for (;;) {
-        while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
-        wl_display_flush(display_);
-        pollfd waiting[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        const int ready = ::poll(waiting, 2, -1);
-        if (ready < 0 && errno != EINTR) {
-            wl_display_cancel_read(display_);
-            return;
-        }
-        if (ready > 0 && (waiting[0].revents & POLLIN)) {
-            if (wl_display_read_events(display_) != 0) return;
-        } else {
-            wl_display_cancel_read(display_);
-        }
-        if (wl_display_dispatch_pending(display_) < 0) return;
-        if (waiting[1].revents & POLLIN) return;
-        if (waiting[0].revents & (POLLERR | POLLHUP)) return;
-    }
 }
 
 bool DataControlClipboard::has(Selection selection) {

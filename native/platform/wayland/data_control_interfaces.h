@@ -2,14 +2,11 @@
 
 #include <wayland-client-core.h>
 
-// The wlroots protocol extensions Parlex speaks on Sway, described for libwayland-client from their
-// published descriptions (the interfaces' names, versions and messages, in order): the virtual
-// keyboard (zwp_virtual_keyboard_manager_v1 version 1) and the data-control clipboard
-// (zwlr_data_control_manager_v1 up to version 2, with the primary selection).
+// The data-control clipboard (zwlr_data_control_manager_v1 up to version 2, with the primary
+// selection), which wlroots compositors and KWin offer, described for libwayland-client from its
+// published description (the interfaces' names, versions and messages, in order).
 namespace parlex::os::wlr {
 
-extern const wl_interface virtualKeyboardManager;
-extern const wl_interface virtualKeyboard;
 extern const wl_interface dataControlManager;
 extern const wl_interface dataControlDevice;
 extern const wl_interface dataControlSource;
@@ -17,11 +14,6 @@ extern const wl_interface dataControlOffer;
 
 // Request numbers, in the order the interfaces list them.
 namespace request {
-inline constexpr uint32_t kCreateVirtualKeyboard = 0;  // manager: (seat, new keyboard)
-inline constexpr uint32_t kKeymap = 0;                 // keyboard: (format, fd, size)
-inline constexpr uint32_t kKey = 1;                    // keyboard: (time, evdev key, state)
-inline constexpr uint32_t kModifiers = 2;              // keyboard: (depressed, latched, locked, group)
-inline constexpr uint32_t kKeyboardDestroy = 3;
 inline constexpr uint32_t kCreateDataSource = 0;       // manager: (new source)
 inline constexpr uint32_t kGetDataDevice = 1;          // manager: (new device, seat)
 inline constexpr uint32_t kManagerDestroy = 2;

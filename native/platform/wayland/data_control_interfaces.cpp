@@ -1,4 +1,4 @@
-#include "wlr_interfaces.h"
+#include "data_control_interfaces.h"
 
 #include <wayland-client-protocol.h>
 
@@ -7,20 +7,10 @@ namespace parlex::os::wlr {
 namespace {
 
 const wl_interface* kNoTypes[] = {nullptr, nullptr, nullptr, nullptr};
-const wl_interface* kSeatAndKeyboard[] = {&wl_seat_interface, &virtualKeyboard};
 const wl_interface* kSource[] = {&dataControlSource};
 const wl_interface* kDeviceAndSeat[] = {&dataControlDevice, &wl_seat_interface};
 const wl_interface* kOffer[] = {&dataControlOffer};
 
-const wl_message kVirtualKeyboardManagerRequests[] = {
-    {"create_virtual_keyboard", "on", kSeatAndKeyboard},
-};
-const wl_message kVirtualKeyboardRequests[] = {
-    {"keymap", "uhu", kNoTypes},
-    {"key", "uuu", kNoTypes},
-    {"modifiers", "uuuu", kNoTypes},
-    {"destroy", "", kNoTypes},
-};
 const wl_message kManagerRequests[] = {
     {"create_data_source", "n", kSource},
     {"get_data_device", "no", kDeviceAndSeat},
@@ -55,8 +45,6 @@ const wl_message kOfferEvents[] = {
 
 }  // namespace
 
-const wl_interface virtualKeyboardManager = {"zwp_virtual_keyboard_manager_v1", 1, 1, kVirtualKeyboardManagerRequests, 0, nullptr};
-const wl_interface virtualKeyboard = {"zwp_virtual_keyboard_v1", 1, 4, kVirtualKeyboardRequests, 0, nullptr};
 const wl_interface dataControlManager = {"zwlr_data_control_manager_v1", 2, 3, kManagerRequests, 0, nullptr};
 const wl_interface dataControlDevice = {"zwlr_data_control_device_v1", 2, 3, kDeviceRequests, 4, kDeviceEvents};
 const wl_interface dataControlSource = {"zwlr_data_control_source_v1", 2, 2, kSourceRequests, 2, kSourceEvents};

@@ -5,10 +5,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/clipboard.h"
+#include "wayland_event_thread.h"
 
 struct wl_display;
 struct wl_proxy;
@@ -16,8 +16,9 @@ struct wl_proxy;
 namespace parlex::os {
 
 // The clipboard and the primary selection through the compositor's data-control protocol, which
-// lets a program without a focused window read and take them (the X11 compatibility layer of
-// wlroots serves its clients the clipboard only while one of them has the focus). A Wayland
+// lets a program without a focused window read and take them (the X11 compatibility layers of
+// wlroots and of KWin share the clipboard with Wayland applications only while an X11 client has
+// the focus, which Parlex's windows never take). A Wayland
 // connection of its own with a thread that answers the compositor: it follows the selections and
 // serves what Parlex put there while the calling thread is blocked in a paste. Without the protocol
 // the clipboard stays empty and writes do nothing.
@@ -44,15 +45,13 @@ public:
 
 private:
     std::optional<std::string> receive(Selection selection, const std::string& mimeType);
-    void serve();
 
     wl_display* display_ = nullptr;
     wl_proxy* seat_ = nullptr;
     wl_proxy* manager_ = nullptr;
     wl_proxy* device_ = nullptr;
     std::unique_ptr<State> state_;
-    int wake_[2] = {-1, -1};
-    std::thread service_;
+    std::unique_ptr<WaylandEventThread> events_;
 };
 
 }  // namespace parlex::os
