@@ -111,13 +111,14 @@ test-functions:
 
 # The window shape tests get a desktop of their own, untouched by the other suites' applications;
 # the GNOME Wayland suites run on GNOME's compositor, the Sway suites on Sway (as an unprivileged
-# account when run as root).
+# account when run as root), the KDE suites on KWin.
 test-e2e:
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm run test:windows'
 	scripts/test-session run --size 2880x1680 -- bash -c 'cd tests/e2e && npm test'
 	scripts/test-session run --wayland gnome --size 1920x1080 -- bash -c 'cd tests/e2e && npm run test:gnome'
 	scripts/test-session run --wayland gnome-shortcuts --size 1920x1080 -- bash -c 'cd tests/e2e && npm run test:gnome-shortcuts'
 	scripts/test-session run --wayland sway --size 1920x1080 -- bash -c 'cd tests/e2e && npm run test:sway'
+	scripts/test-session run --wayland kde --size 1920x1080 -- bash -c 'cd tests/e2e && npm run test:kde'
 
 # Medians over BENCH_RUNS runs with their spread; benchmarks print, they never fail on a slow machine.
 BENCH_RUNS ?= 5

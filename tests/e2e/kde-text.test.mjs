@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { Parlex, waitFor } from './harness.mjs';
 import { accessibleCaret, accessibleFocus, waylandClipboardText, waylandCopy, waylandGtkField } from './gnome.mjs';
-import { activeWindowPid, onKde } from './kde.mjs';
+import { activeWindowPid, holdInKde, kdeShortcuts, onKde } from './kde.mjs';
 
 const skip = !onKde() && 'needs scripts/test-session --wayland kde';
 
@@ -26,6 +26,23 @@ beforeEach(() => {
 
 test('KWin grants Parlex what its desktop entry asks for: no remote-control consent is needed', { skip }, async () => {
   assert.deepEqual((await app.call('get_desktop_features')).ok, { desktopShortcuts: false, desktopShortcutLines: false, remoteControl: false });
+});
+
+test('Parlex\'s shortcuts are KDE global shortcuts named after what they do; keys another program holds are reported taken', { skip }, async () => {
+  await waitFor(() => kdeShortcuts().some((shortcut) => shortcut.id === 'CTRL+SHIFT+space'), { what: 'the dictation shortcut bound' });
+  // Control+Shift+Space, in the toolkit's key code.
+  assert.deepEqual(kdeShortcuts().find((shortcut) => shortcut.id === 'CTRL+SHIFT+space'), { id: 'CTRL+SHIFT+space', name: 'Dictation', keys: [0x06000020] });
+  // Control+Alt+J.
+  const release = holdInKde('other-program', 0x0c00004a);
+  try {
+    assert.equal((await app.call('register_shortcut', { accelerator: 'CmdOrCtrl+Alt+J', name: 'Test' })).code, 'taken');
+  } finally {
+    release();
+  }
+  assert.deepEqual(await app.call('register_shortcut', { accelerator: 'CmdOrCtrl+Alt+J', name: 'Test' }), { ok: null });
+  assert.equal(kdeShortcuts().find((shortcut) => shortcut.id === 'CTRL+ALT+j')?.name, 'Test');
+  assert.deepEqual(await app.call('unregister_shortcut', { accelerator: 'CmdOrCtrl+Alt+J' }), { ok: null });
+  assert.equal(kdeShortcuts().some((shortcut) => shortcut.id === 'CTRL+ALT+j'), false);
 });
 
 test('the foreground application is the window KWin has active, X11 or Wayland, and Parlex brings it back', { skip }, async () => {

@@ -2,7 +2,7 @@
 // user's keyboard would, and what KWin says of the active window through its scripting. The only
 // module that runs KDE's tools; the native Wayland applications, the accessibility bus and the Wayland
 // clipboard are the same as on GNOME's session (gnome.mjs).
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { root, sleep, waitFor } from './harness.mjs';
@@ -21,14 +21,21 @@ const codeOf = (name) => {
   return codes[name];
 };
 
-/** Holds `modifiers` and `key` down for `holdMs`, then lets go, in the reverse order. */
+/**
+ * Holds `modifiers` and `key` down for `holdMs`, then lets go in the reverse order; resolves when all
+ * is released.
+ */
 export function holdKeys(modifiers, key, holdMs) {
   const down = [...modifiers, key].map((name) => `down:${codeOf(name)}`);
   const up = [key, ...[...modifiers].reverse()].map((name) => `up:${codeOf(name)}`);
-  execFileSync(keys, [...down, `wait:${holdMs}`, ...up], { stdio: 'inherit', timeout: holdMs + 10000 });
+  const proc = spawn(keys, [...down, `wait:${holdMs}`, ...up], { stdio: 'inherit' });
+  return new Promise((resolve, reject) => {
+    proc.on('exit', (code) => (code === 0 ? resolve() : reject(new Error(`parlex-kde-keys ended with ${code}`))));
+    proc.on('error', reject);
+  });
 }
 
-/** Presses a chord briefly. */
+/** Presses a chord briefly; resolves when it is released. */
 export const pressKeys = (modifiers, key) => holdKeys(modifiers, key, 50);
 
 const kwinLog = () => readFileSync(join(process.env.PARLEX_SESSION_DIR, 'kwin.log'), 'utf8');
@@ -85,16 +92,17 @@ export async function watchFocus() {
   };
 }
 
-/** The shortcut actions of Parlex's component in KDE's global shortcuts service, with their keys. */
+/** Parlex's shortcuts in KDE's global shortcuts service: [{ id, name, keys }], keys as the toolkit's key codes. */
 export function kdeShortcuts() {
   const out = execFileSync('gdbus', ['call', '--session', '--dest', 'org.kde.kglobalaccel', '--object-path', '/component/parlex',
-    '--method', 'org.kde.kglobalaccel.Component.shortcutNames'], { encoding: 'utf8', timeout: 5000 });
-  return [...out.matchAll(/'([^']*)'/g)].map((match) => match[1]);
+    '--method', 'org.kde.kglobalaccel.Component.allShortcutInfos'], { encoding: 'utf8', timeout: 5000 });
+  return [...out.matchAll(/\('([^']*)', '([^']*)', 'parlex', '[^']*', '[^']*', '[^']*', (?:@ai )?\[([^\]]*)\]/g)]
+    .map(([, id, name, keys]) => ({ id, name, keys: keys.split(',').filter(Boolean).map(Number) }));
 }
 
-/** Makes another program hold `keys` (the toolkit's key code) in KDE's global shortcuts service. */
-export function holdInKde(component, action, keyCode) {
-  const id = `['${component}', '${action}', '${component}', '${action}']`;
+/** Another program takes `keyCode` (the toolkit's key code) in KDE's global shortcuts service; returns its release. */
+export function holdInKde(component, keyCode) {
+  const id = `['${component}', 'held', '${component}', 'Held']`;
   const call = (method, ...args) => execFileSync('gdbus', ['call', '--session', '--dest', 'org.kde.kglobalaccel', '--object-path',
     '/kglobalaccel', '--method', `org.kde.KGlobalAccel.${method}`, id, ...args], { encoding: 'utf8', timeout: 5000 });
   call('doRegister');
