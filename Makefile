@@ -8,7 +8,7 @@
 # Without VITE_CONVEX_URL (a hosted backend's address), Parlex is built for the local AI backend.
 # make bench builds and prints what Parlex costs: start-up, idle CPU and memory, listening CPU
 #            against a page that only records, press to first sound, release to text, insertion into
-#            a GTK field on X11, on GNOME's Wayland session and on Sway
+#            a GTK field on X11, on GNOME's Wayland session, on Sway and on KDE's Wayland session
 # make fuzz  runs each fuzz target for FUZZ_SECONDS (60) and grows the corpus in tests/fuzz/corpus
 # make test-windows  cross-builds the Windows platform (mingw-w64) and runs its tests under Wine
 
@@ -65,7 +65,7 @@ build: native
 
 # clang, and no front end: the sanitizer build holds the libraries, their tests and the fuzz targets.
 sanitized: bootstrap
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DPARLEX_SANITIZE=ON \
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DPARLEX_SANITIZE=ON \
 		-DPARLEX_FUZZ=ON -DPARLEX_EXECUTABLES=OFF >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 
@@ -128,6 +128,7 @@ bench: native-with-test-backend
 	scripts/test-session run -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
 	scripts/test-session run --wayland gnome -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
 	scripts/test-session run --wayland sway -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
+	scripts/test-session run --wayland kde -- node scripts/bench/insertion.mjs $(BENCH_RUNS)
 
 # The package's dependencies are read from the libraries the executables link.
 package: build

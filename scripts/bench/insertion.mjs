@@ -3,15 +3,17 @@
 // in the field, through the accessibility bus ("auto") and through a paste ("clipboard"). On the
 // GNOME Wayland test desktop the entry is a native Wayland client and the paste goes through the
 // desktop portal (its consent, given once, is left out of the figures); on Sway it goes through
-// Parlex's virtual keyboard and the data-control clipboard. Prints medians over RUNS.
-// Run inside the test session:  scripts/test-session run [--wayland gnome|sway] -- node scripts/bench/insertion.mjs [RUNS]
+// Parlex's virtual keyboard and the data-control clipboard, on KDE through KWin's fake input and
+// the data-control clipboard. Prints medians over RUNS.
+// Run inside the test session:  scripts/test-session run [--wayland gnome|sway|kde] -- node scripts/bench/insertion.mjs [RUNS]
 import { Parlex, waitFor } from '../../tests/e2e/harness.mjs';
 import { gtkField } from '../../tests/e2e/desktop.mjs';
 import { onGnomeWayland } from '../../tests/e2e/gnome.mjs';
+import { onKde } from '../../tests/e2e/kde.mjs';
 import { onSway } from '../../tests/e2e/sway.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
-const desktopName = onGnomeWayland() ? 'GNOME Wayland' : onSway() ? 'Sway' : 'X11';
+const desktopName = onGnomeWayland() ? 'GNOME Wayland' : onSway() ? 'Sway' : onKde() ? 'KDE Wayland' : 'X11';
 const wayland = desktopName !== 'X11';
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
