@@ -10,7 +10,9 @@ import { join } from 'node:path';
 import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, microphone } from './harness.mjs';
 import { desktop } from './driver.mjs';
 import { speechLikeWav } from './audio.mjs';
-import { accessibleCaret, accessibleFocus, accessibleSelect, waylandClipboardText, waylandCopy, waylandGtkField } from './gnome.mjs';
+import {
+  accessibleCaret, accessibleFocus, accessibleSelect, waylandChromiumField, waylandClipboardText, waylandCopy, waylandGtkField,
+} from './gnome.mjs';
 import { activeWindowPid, holdKeys, onKde, pressKeys, watchFocus } from './kde.mjs';
 
 const skip = !onKde() && 'needs scripts/test-session --wayland kde';
@@ -68,6 +70,30 @@ test('holding the dictation keys dictates into the focused Wayland field at its 
     assert.equal(backend.requests().filter((request) => request.path === 'ai:transcribe').length, 1);
   } finally {
     field.stop();
+  }
+});
+
+// A browser's text area takes no accessible edits: the text goes in as a paste, through fake input
+// and the data-control clipboard, characters past Latin-1 included.
+test('holding the dictation keys dictates into a Wayland-native Chromium text area at its caret, keeping its text, its focus and the clipboard', { skip }, async () => {
+  backend.script([
+    { path: 'ai:transcribe', result: { text: 'cafe at noon' } },
+    { path: 'ai:complete', result: { text: 'Café at noon ✓' } },
+  ]);
+  waylandCopy('user text');
+  const browser = await waylandChromiumField({ text: 'Lunch:  Then work.', caret: 7 });
+  try {
+    const held = holdKeys(['ctrl', 'shift'], 'space', 2500);
+    await waitFor(() => desktop.visibleSizes().includes('440x64'), { what: 'the HUD listening', timeout: 2000 });
+    assert.equal((await browser.state()).focused, true, 'the text area keeps the focus while Parlex listens');
+    await held;
+    await waitFor(async () => (await browser.state()).text !== 'Lunch:  Then work.', { what: 'the dictated text', timeout: 20000 });
+    assert.deepEqual(await browser.state(), {
+      text: 'Lunch: Café at noon ✓ Then work.', selection: [21, 21], focused: true, focusLosses: [],
+    });
+    await waitFor(() => waylandClipboardText() === 'user text', { what: 'the clipboard given back' });
+  } finally {
+    browser.stop();
   }
 });
 
