@@ -39,6 +39,8 @@ test('parlex --palette runs "Fix grammar" on the selection of a Wayland field: t
   await app.call('write_clipboard', { text: 'user text' });
   const field = await waylandGtkField({ text: 'Hello wrold, how are you?' });
   try {
+    // The accessibility bus names the new field focused a moment after it shows.
+    await waitFor(() => accessibleFocus()?.pid === field.proc.pid, { what: 'the field focused on the accessibility bus' });
     accessibleSelect(6, 11);
     await waitFor(() => field.state().selection?.join() === '6,11', { what: 'the selection' });
     assert.equal(openPalette(), 0);
