@@ -6,6 +6,7 @@
 // X11, and Parlex gives it back), and the user's clipboard stays as it was.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, microphone } from './harness.mjs';
 import { desktop } from './driver.mjs';
@@ -94,6 +95,26 @@ test('holding the dictation keys dictates into a Wayland-native Chromium text ar
     await waitFor(() => waylandClipboardText() === 'user text', { what: 'the clipboard given back' });
   } finally {
     browser.stop();
+  }
+});
+
+// Escape is Parlex's only while the HUD is up, taken for that moment from KDE's global shortcuts.
+test('Escape while Parlex listens abandons the dictation: nothing is typed and the HUD goes', { skip }, async () => {
+  const field = await focusedField({ text: 'untouched' });
+  try {
+    const toggle = spawnSync(testBackendBinary, ['--toggle-dictation'], { env: process.env, encoding: 'utf8' });
+    assert.equal(toggle.status, 0, toggle.stderr);
+    await waitFor(() => desktop.visibleSizes().includes('440x64'), { what: 'the HUD listening', timeout: 5000 });
+    const transcriptions = backend.requests().filter((request) => request.path === 'ai:transcribe').length;
+    await sleep(500);
+    await pressKeys([], 'escape');
+    await shapeIs('168x18');
+    await sleep(1000);
+    assert.equal(field.state().text, 'untouched');
+    assert.equal(backend.requests().filter((request) => request.path === 'ai:transcribe').length, transcriptions);
+    assert.equal(await activeWindowPid(), field.proc.pid);
+  } finally {
+    field.stop();
   }
 });
 
