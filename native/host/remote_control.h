@@ -2,12 +2,16 @@
 
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <list>
+#include <optional>
 
 #include "bridge/command_bridge.h"
+#include "host/dictation_key_order.h"
 
 namespace parlex::host {
 
@@ -64,8 +68,11 @@ private:
     };
 
     bool refuseOtherUsers();
-    void queueForPage(const QString& name);
+    void queueForPage(const QString& name, const QDBusMessage& call);
     void expire(quint64 id);
+    void dictationKey(DictationKeyOrder::Key key);
+    void perform(const std::vector<DictationKeyOrder::Step>& steps, const QString& name, const QDBusMessage& call);
+    void dropHeldReleaseWhenDue();
 
     Actions actions_;
     bool ready_ = false;
@@ -73,6 +80,11 @@ private:
     bool quitWaiting_ = false;
     std::list<PageAction> pageActions_;
     quint64 nextId_ = 1;
+    DictationKeyOrder keyOrder_;
+    QElapsedTimer sinceStart_;
+    // The call of the release that waits for its press.
+    std::optional<QDBusMessage> heldRelease_;
+    QTimer heldReleaseDue_;
 };
 
 }  // namespace parlex::host
