@@ -6,10 +6,13 @@
 #include <QDBusReply>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 #include <algorithm>
 #include <unistd.h>
 #include <utility>
+
+#include "host/command_id.h"
 
 namespace parlex::host {
 
@@ -59,7 +62,7 @@ void RemoteControl::Quit() {
 void RemoteControl::ToggleDictation() {
     if (refuseOtherUsers()) return;
     setDelayedReply(true);
-    queueForPage(QStringLiteral("toggle-dictation"), message());
+    queueForPage({QStringLiteral("toggle-dictation"), {}}, message());
 }
 
 void RemoteControl::DictationPress() {
@@ -75,7 +78,17 @@ void RemoteControl::DictationRelease() {
 void RemoteControl::OpenPalette() {
     if (refuseOtherUsers()) return;
     setDelayedReply(true);
-    queueForPage(QStringLiteral("palette"), message());
+    queueForPage({QStringLiteral("palette"), {}}, message());
+}
+
+void RemoteControl::RunCommand(const QString& commandId) {
+    if (refuseOtherUsers()) return;
+    if (!isCommandId(commandId)) {
+        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("not a command's id"));
+        return;
+    }
+    setDelayedReply(true);
+    queueForPage({QStringLiteral("run-command"), commandId}, message());
 }
 
 void RemoteControl::dictationKey(DictationKeyOrder::Key key) {
@@ -90,10 +103,10 @@ void RemoteControl::perform(const std::vector<DictationKeyOrder::Step>& steps, c
     using Step = DictationKeyOrder::Step;
     for (const Step step : steps) {
         switch (step) {
-        case Step::Pass: queueForPage(name, call); break;
+        case Step::Pass: queueForPage({name, {}}, call); break;
         case Step::Hold: heldRelease_ = call; break;
         case Step::PassHeld:
-            if (heldRelease_) queueForPage(QStringLiteral("dictation-release"), *heldRelease_);
+            if (heldRelease_) queueForPage({QStringLiteral("dictation-release"), {}}, *heldRelease_);
             heldRelease_.reset();
             break;
         case Step::DropHeld:
@@ -114,9 +127,9 @@ void RemoteControl::dropHeldReleaseWhenDue() {
     perform(keyOrder_.expire(sinceStart_.elapsed()), QString(), QDBusMessage());
 }
 
-void RemoteControl::queueForPage(const QString& name, const QDBusMessage& call) {
+void RemoteControl::queueForPage(PageActionName action, const QDBusMessage& call) {
     const quint64 id = nextId_++;
-    pageActions_.push_back({id, name, call});
+    pageActions_.push_back({id, std::move(action), call});
     QTimer::singleShot(kPageTakeMs, this, [this, id] { expire(id); });
     if (ready_) actions_.pageActionsWaiting();
 }
@@ -129,20 +142,24 @@ void RemoteControl::expire(quint64 id) {
     pageActions_.erase(waiting);
 }
 
-QStringList RemoteControl::takePageActions() {
-    QStringList names;
-    for (const PageAction& action : pageActions_) {
-        names.append(action.name);
-        QDBusConnection::sessionBus().send(action.call.createReply());
+std::vector<RemoteControl::PageActionName> RemoteControl::takePageActions() {
+    std::vector<PageActionName> actions;
+    for (const PageAction& waiting : pageActions_) {
+        actions.push_back(waiting.action);
+        QDBusConnection::sessionBus().send(waiting.call.createReply());
     }
     pageActions_.clear();
-    return names;
+    return actions;
 }
 
 void RemoteControl::registerCommands(bridge::CommandBridge& bridge) {
     bridge.handle("take_remote_actions", [this](const bridge::CheckedArgs&) {
-        const QJsonArray names = QJsonArray::fromStringList(takePageActions());
-        return bridge::Outcome::result(QJsonDocument(names).toJson(QJsonDocument::Compact));
+        QJsonArray actions;
+        for (const PageActionName& action : takePageActions()) {
+            const QJsonValue commandId = action.commandId.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(action.commandId);
+            actions.append(QJsonObject{{"action", action.name}, {"commandId", commandId}});
+        }
+        return bridge::Outcome::result(QJsonDocument(actions).toJson(QJsonDocument::Compact));
     });
 }
 

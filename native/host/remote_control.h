@@ -4,11 +4,12 @@
 #include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QStringList>
+#include <QString>
 #include <QTimer>
 #include <functional>
 #include <list>
 #include <optional>
+#include <vector>
 
 #include "bridge/command_bridge.h"
 #include "host/dictation_key_order.h"
@@ -24,10 +25,10 @@ inline constexpr const char* kBusInterface = "app.parlex.Parlex";
 inline constexpr const char* kNotReadyError = "app.parlex.Parlex.Error.NotReady";
 
 // The requests the running Parlex takes over the session bus, from programs of the same user only.
-// Showing the dashboard and quitting are done by the host; a dictation toggle and the palette are
-// the main page's work: they wait in a queue that the page takes with `take_remote_actions` after
-// the `remote-actions` event (and once when it starts), and their callers are answered when the
-// page has taken them, or with kNotReadyError when it has not within kPageTakeMs.
+// Showing the dashboard and quitting are done by the host; the dictation, the palette and a command
+// are the main page's work: they wait in a queue that the page takes with `take_remote_actions`
+// after the `remote-actions` event (and once when it starts), and their callers are answered when
+// the page has taken them, or with kNotReadyError when it has not within kPageTakeMs.
 class RemoteControl : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.parlex.Parlex")
@@ -45,10 +46,15 @@ public:
     // Requests that arrive before the actions are given are carried out when they are.
     void setActions(Actions actions);
 
-    // The waiting page actions ("toggle-dictation", "dictation-press", "dictation-release", "palette"),
-    // oldest first; their callers are
-    // answered.
-    QStringList takePageActions();
+    struct PageActionName {
+        QString name;
+        // For "run-command": the command's id.
+        QString commandId;
+        bool operator==(const PageActionName&) const = default;
+    };
+    // The waiting page actions ("toggle-dictation", "dictation-press", "dictation-release", "palette",
+    // "run-command"), oldest first; their callers are answered.
+    std::vector<PageActionName> takePageActions();
 
     void registerCommands(bridge::CommandBridge& bridge);
 
@@ -58,17 +64,19 @@ public slots:
     void DictationPress();
     void DictationRelease();
     void OpenPalette();
+    // Refused (InvalidArgs) unless `commandId` has a command id's form.
+    void RunCommand(const QString& commandId);
     void Quit();
 
 private:
     struct PageAction {
         quint64 id;
-        QString name;
+        PageActionName action;
         QDBusMessage call;
     };
 
     bool refuseOtherUsers();
-    void queueForPage(const QString& name, const QDBusMessage& call);
+    void queueForPage(PageActionName action, const QDBusMessage& call);
     void expire(quint64 id);
     void dictationKey(DictationKeyOrder::Key key);
     void perform(const std::vector<DictationKeyOrder::Step>& steps, const QString& name, const QDBusMessage& call);

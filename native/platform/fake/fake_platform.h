@@ -234,10 +234,10 @@ public:
     };
 
     bool needed() override { return isNeeded; }
-    DesktopShortcutState state(DesktopAction action, const KeyChord& chord) override;
-    std::optional<std::string> add(DesktopAction action, const KeyChord& chord, const std::string& name) override;
-    std::optional<std::string> remove(DesktopAction action) override;
-    std::optional<DesktopShortcutLines> lines(DesktopAction, const KeyChord&) override { return configLines; }
+    DesktopShortcutState state(const DesktopAction& action, const KeyChord& chord) override;
+    std::optional<std::string> add(const DesktopAction& action, const KeyChord& chord, const std::string& name) override;
+    std::optional<std::string> remove(const DesktopAction& action) override;
+    std::optional<DesktopShortcutLines> lines(const DesktopAction&, const KeyChord&) override { return configLines; }
     bool userAddsEntries() override { return configLines.has_value(); }
 
     bool isNeeded = false;

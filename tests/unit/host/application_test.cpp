@@ -182,6 +182,17 @@ TEST_F(HostOverFakePlatform, DesktopShortcutsAreAddedAndRemovedThroughThePlatfor
     EXPECT_EQ(call("get_desktop_shortcut", R"({"action":"palette","accelerator":"CmdOrCtrl+Shift+Space"})").value("ok"), "absent");
     EXPECT_EQ(call("add_desktop_shortcut", R"({"action":"palette","accelerator":"Ctrl+Nope","name":"x"})").value("code"),
               "unparsable");
+    // A command's entry is its own, named by the command's id, which must have an id's form.
+    EXPECT_EQ(call("add_desktop_shortcut",
+                   R"({"action":"run-command","commandId":"custom.17","accelerator":"Alt+G","name":"Parlex: Mine"})")
+                  .value("ok"),
+              "added");
+    EXPECT_EQ(platform_.keyboardSettings.entries.at({os::DesktopAction::RunCommand, "custom.17"}).name, "Parlex: Mine");
+    EXPECT_EQ(call("get_desktop_shortcut", R"({"action":"run-command","commandId":"custom.18","accelerator":"Alt+G"})").value("ok"),
+              "absent");
+    EXPECT_EQ(call("get_desktop_shortcut", R"({"action":"run-command","accelerator":"Alt+G"})").value("code"), "invalid_arguments");
+    EXPECT_EQ(call("remove_desktop_shortcut", R"({"action":"run-command","commandId":"custom.17 --quit"})").value("code"),
+              "invalid_arguments");
 
     platform_.keyboardSettings.refusal = "GNOME's keyboard settings cannot be changed";
     EXPECT_EQ(call("remove_desktop_shortcut", R"({"action":"toggle-dictation"})").value("error"),

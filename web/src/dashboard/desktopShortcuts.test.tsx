@@ -5,10 +5,12 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { MotionGlobalConfig } from 'motion/react';
 import { callsOf, invoke, resetFakeHost } from '../app/fakeHost';
 import { DEFAULT_HOTKEYS } from '../shortcuts/defaultBindings';
+import { setShortcutProblems } from '../shortcuts/registrationStatus';
 import { setCurrentLanguage } from '../locales/i18n';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { Onboarding } from './Onboarding';
 import { PermissionsPage } from './pages/PermissionsPage';
+import { CommandsPage } from './pages/CommandsPage';
 import { ShortcutsPage } from './pages/ShortcutsPage';
 
 vi.mock('./MicTestPanel', () => ({ MicTestPanel: () => null }));
@@ -20,11 +22,11 @@ const SWAY = { desktopShortcuts: true, desktopShortcutLines: true, remoteControl
 const X11 = { desktopShortcuts: false, desktopShortcutLines: false, remoteControl: false };
 
 /** Sway's lines for an action, as the host gives them for the keys of `accelerator`. */
-const swayLines = (action: string, accelerator: string) => ({
+const swayLines = (action: string, accelerator: string, commandId?: string) => ({
   lines:
     action === 'toggle-dictation'
       ? [`bindsym --no-repeat ${accelerator} exec parlex --dictation-press`, `bindsym --release ${accelerator} exec parlex --dictation-release`]
-      : [`bindsym --no-repeat ${accelerator} exec parlex --palette`],
+      : [`bindsym --no-repeat ${accelerator} exec parlex ${action === 'palette' ? '--palette' : `--run-command ${commandId}`}`],
   file: '~/.config/sway/config',
 });
 
@@ -34,7 +36,7 @@ function host(features: typeof GNOME, entries: Record<string, string> = {}, refu
     const action = args.action as string;
     if (command === 'get_desktop_features') return features;
     if (command === 'get_desktop_shortcut') return entries[action] ?? 'absent';
-    if (command === 'get_desktop_shortcut_lines') return swayLines(action, args.accelerator as string);
+    if (command === 'get_desktop_shortcut_lines') return swayLines(action, args.accelerator as string, args.commandId as string);
     if (command === 'add_desktop_shortcut' || command === 'remove_desktop_shortcut') {
       if (refuse) throw Object.assign(new Error("GNOME's keyboard settings cannot be changed"), { code: 'failed' });
       entries[action] = command === 'add_desktop_shortcut' ? 'added' : 'absent';
@@ -51,6 +53,7 @@ beforeEach(() => {
   vi.stubGlobal('Notification', { permission: 'granted', requestPermission: async () => 'granted' });
   vi.stubGlobal('navigator', { ...navigator, mediaDevices: { enumerateDevices: async () => [{ kind: 'audioinput' }] } });
   useSettingsStore.setState({ hotkeys: [...DEFAULT_HOTKEYS], permissions: {}, onboarded: false });
+  setShortcutProblems({});
 });
 
 afterEach(() => {
@@ -145,6 +148,50 @@ describe("the Shortcuts page where the user binds the keys in Sway's configurati
     await screen.findByText('Graba un atajo para obtener sus líneas para el archivo de configuración de Sway.');
     await screen.findByText('Añade estas líneas a ~/.config/sway/config y recarga Sway (Super+Mayús+C por defecto).');
     expect(callsOf('get_desktop_shortcut_lines')).toEqual([{ action: 'palette', accelerator: 'CmdOrCtrl+Shift+K' }]);
+  });
+});
+
+describe("a command's own shortcut where the desktop runs the shortcuts", () => {
+  const openFixGrammar = async () => {
+    render(<CommandsPage />);
+    await act(async () => {});
+    fireEvent.click(screen.getByRole('button', { name: /Fix grammar/ }));
+    return panel('run-command');
+  };
+
+  test("on Sway the command's row gives its line, to copy, and says nothing of Parlex not taking the keys", async () => {
+    host(SWAY);
+    const binding = DEFAULT_HOTKEYS.find((b) => b.commandId === 'builtin.fix_grammar')!;
+    setShortcutProblems({ [binding.id]: { accelerator: binding.accelerator, reason: 'unavailable' } });
+    const lines = await openFixGrammar();
+    const line = 'bindsym --no-repeat CmdOrCtrl+Shift+G exec parlex --run-command builtin.fix_grammar';
+    await within(lines).findByText((_, element) => element?.tagName === 'PRE' && element.textContent === line);
+    expect(callsOf('get_desktop_shortcut_lines')).toEqual([
+      { action: 'run-command', commandId: 'builtin.fix_grammar', accelerator: 'CmdOrCtrl+Shift+G' },
+    ]);
+    fireEvent.click(within(lines).getByRole('button', { name: 'Copy the lines' }));
+    await within(lines).findByRole('button', { name: 'Copied' });
+    expect(callsOf('write_clipboard')).toEqual([{ text: `${line}\n` }]);
+    expect(screen.queryByTestId('shortcut-notes')).toBeNull();
+  });
+
+  test("on GNOME the command's row adds its own entry, named after the command", async () => {
+    host(GNOME);
+    const entry = await openFixGrammar();
+    fireEvent.click(await within(entry).findByRole('button', { name: "Add to GNOME's keyboard shortcuts" }));
+    await within(entry).findByText('GNOME runs Parlex when you press these keys.');
+    expect(callsOf('add_desktop_shortcut')).toEqual([
+      { action: 'run-command', commandId: 'builtin.fix_grammar', accelerator: 'CmdOrCtrl+Shift+G', name: 'Parlex: Fix grammar' },
+    ]);
+  });
+
+  test('where Parlex takes its shortcuts itself, the row has neither', async () => {
+    host(X11);
+    render(<CommandsPage />);
+    await act(async () => {});
+    fireEvent.click(screen.getByRole('button', { name: /Fix grammar/ }));
+    await act(async () => {});
+    expect(screen.queryByTestId('desktop-shortcut-run-command')).toBeNull();
   });
 });
 

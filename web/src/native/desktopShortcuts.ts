@@ -14,21 +14,27 @@ export function readDesktopFeatures(): Promise<DesktopFeatures> {
   return call('get_desktop_features').catch(() => PLAIN_DESKTOP);
 }
 
-/** Where Parlex's entry for `action` stands against the keys of `accelerator`. */
-export function readDesktopShortcut(action: DesktopAction, accelerator: string): Promise<DesktopShortcutState> {
-  return call('get_desktop_shortcut', { action, accelerator });
+/** What a key bound in the desktop's settings runs: an action, and for `run-command` the command's id. */
+export interface DesktopRun {
+  action: DesktopAction;
+  commandId?: string;
 }
 
-/** Binds `accelerator` to `action` in the desktop's settings under `name`; resolves with the state read back. */
-export function addDesktopShortcut(action: DesktopAction, accelerator: string, name: string): Promise<DesktopShortcutState> {
-  return call('add_desktop_shortcut', { action, accelerator, name });
+/** Where Parlex's entry for `run` stands against the keys of `accelerator`. */
+export function readDesktopShortcut(run: DesktopRun, accelerator: string): Promise<DesktopShortcutState> {
+  return call('get_desktop_shortcut', { ...run, accelerator });
 }
 
-/** The configuration lines that bind `accelerator` to `action`, and the file the user adds them to. */
-export function readDesktopShortcutLines(action: DesktopAction, accelerator: string): Promise<DesktopShortcutLines> {
-  return call('get_desktop_shortcut_lines', { action, accelerator });
+/** Binds `accelerator` to `run` in the desktop's settings under `name`; resolves with the state read back. */
+export function addDesktopShortcut(run: DesktopRun, accelerator: string, name: string): Promise<DesktopShortcutState> {
+  return call('add_desktop_shortcut', { ...run, accelerator, name });
 }
 
-export async function removeDesktopShortcut(action: DesktopAction): Promise<void> {
-  await call('remove_desktop_shortcut', { action });
+/** The configuration lines that bind `accelerator` to `run`, and the file the user adds them to. */
+export function readDesktopShortcutLines(run: DesktopRun, accelerator: string): Promise<DesktopShortcutLines> {
+  return call('get_desktop_shortcut_lines', { ...run, accelerator });
+}
+
+export async function removeDesktopShortcut(run: DesktopRun): Promise<void> {
+  await call('remove_desktop_shortcut', { ...run });
 }

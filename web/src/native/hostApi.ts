@@ -18,8 +18,10 @@ export const WindowLabelValues = ['main', 'bar'] as const;
 export type WindowLabel = (typeof WindowLabelValues)[number];
 export const ServiceManagerValues = ['session', 'parlex'] as const;
 export type ServiceManager = (typeof ServiceManagerValues)[number];
-export const DesktopActionValues = ['toggle-dictation', 'palette'] as const;
+export const DesktopActionValues = ['toggle-dictation', 'palette', 'run-command'] as const;
 export type DesktopAction = (typeof DesktopActionValues)[number];
+export const RemoteActionNameValues = ['toggle-dictation', 'dictation-press', 'dictation-release', 'palette', 'run-command'] as const;
+export type RemoteActionName = (typeof RemoteActionNameValues)[number];
 export const DesktopShortcutStateValues = ['absent', 'added', 'otherKeys'] as const;
 export type DesktopShortcutState = (typeof DesktopShortcutStateValues)[number];
 export const ErrorCodeValues = ['unknown_call', 'invalid_arguments', 'window_missing', 'failed', 'unavailable', 'unparsable', 'noKey', 'taken'] as const;
@@ -63,6 +65,11 @@ export interface DesktopFeatures {
 export interface DesktopShortcutLines {
   lines: string[];
   file: string;
+}
+
+export interface RemoteAction {
+  action: RemoteActionName;
+  commandId: string | null;
 }
 
 export interface UpdateOffer {
@@ -119,10 +126,10 @@ export interface HostCalls {
   unregister_all_shortcuts: { args: Record<string, never>; result: null };
   is_shortcut_registered: { args: { accelerator: string }; result: boolean };
   keyboard_layout_keys: { args: Record<string, never>; result: LayoutKey[] };
-  get_desktop_shortcut: { args: { action: DesktopAction; accelerator: string }; result: DesktopShortcutState };
-  add_desktop_shortcut: { args: { action: DesktopAction; accelerator: string; name: string }; result: DesktopShortcutState };
-  get_desktop_shortcut_lines: { args: { action: DesktopAction; accelerator: string }; result: DesktopShortcutLines };
-  remove_desktop_shortcut: { args: { action: DesktopAction }; result: null };
+  get_desktop_shortcut: { args: { action: DesktopAction; commandId?: string | null; accelerator: string }; result: DesktopShortcutState };
+  add_desktop_shortcut: { args: { action: DesktopAction; commandId?: string | null; accelerator: string; name: string }; result: DesktopShortcutState };
+  get_desktop_shortcut_lines: { args: { action: DesktopAction; commandId?: string | null; accelerator: string }; result: DesktopShortcutLines };
+  remove_desktop_shortcut: { args: { action: DesktopAction; commandId?: string | null }; result: null };
   check_for_update: { args: Record<string, never>; result: UpdateOffer | null };
   download_update: { args: Record<string, never>; result: null };
   install_update: { args: Record<string, never>; result: null };
@@ -130,7 +137,7 @@ export interface HostCalls {
   get_start_at_login: { args: Record<string, never>; result: StartAtLogin };
   set_start_at_login: { args: { enabled: boolean }; result: StartAtLogin };
   get_desktop_features: { args: Record<string, never>; result: DesktopFeatures };
-  take_remote_actions: { args: Record<string, never>; result: string[] };
+  take_remote_actions: { args: Record<string, never>; result: RemoteAction[] };
   take_background_start: { args: Record<string, never>; result: boolean };
   get_local_backend: { args: Record<string, never>; result: { local: false } | LocalBackendService };
   set_local_backend_at_login: { args: { enabled: boolean }; result: { local: false } | LocalBackendService };

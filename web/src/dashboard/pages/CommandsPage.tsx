@@ -1,6 +1,8 @@
 // Commands: every command as a row that opens to edit its name, instruction, result and shortcut; new
 // commands; Reset for an edited built-in; Delete, with Undo, for the user's own. A new command opens
 // with the focus in its name; Escape or Close folds an open row and leaves the focus on its header.
+// Where the desktop's own keyboard settings run Parlex's shortcuts, a command's shortcut has its entry
+// there (GNOME) or its line for the desktop's configuration file (Sway), as on the Shortcuts page.
 import { ChevronDown, Plus } from 'lucide-react';
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
 import {
@@ -23,6 +25,9 @@ import { Input, Textarea } from '../../ui/Input';
 import { Select } from '../../ui/Select';
 import { UndoBar } from '../../ui/UndoBar';
 import { cn } from '../../ui/cn';
+import { DesktopShortcut } from '../DesktopShortcut';
+import { DesktopShortcutLines } from '../DesktopShortcutLines';
+import { useDesktopFeatures } from '../desktopFeatures';
 import { describedByNotes, Notes } from '../Notes';
 import { LabelledField } from '../pageElements';
 import { useSaveGuard, useShortcutField } from '../shortcutNotes';
@@ -38,6 +43,9 @@ const PLACEHOLDERS = ['{{selected_text}}', '{{user_language}}', '{{tone}}'];
 
 type Guard = (change: () => void) => void;
 
+/** How the desktop runs the shortcuts: Parlex itself, entries in its settings, or lines the user adds. */
+type DesktopRuns = 'parlex' | 'entries' | 'lines';
+
 /** Where the focus goes when a row next draws: the header of a row, or the name of a new command. */
 type FocusRequest = { id: string; part: 'header' | 'name' } | null;
 
@@ -46,11 +54,13 @@ function CommandEditor({
   guard,
   onDelete,
   focusName,
+  desktopRuns,
 }: {
   command: CommandRecord;
   guard: Guard;
   onDelete: () => void;
   focusName: boolean;
+  desktopRuns: DesktopRuns;
 }) {
   const { t } = useTranslation();
   const ids = { name: useId(), prompt: useId(), nameNotes: useId(), promptNotes: useId(), shortcutNotes: useId() };
@@ -68,7 +78,9 @@ function CommandEditor({
     binding,
     (hotkeys, accelerator) => setCommandShortcut(hotkeys, command.id, accelerator),
     guard,
+    desktopRuns !== 'parlex',
   );
+  const desktopRun = { action: 'run-command', commandId: command.id } as const;
 
   const issues = templateIssues(prompt);
   const promptNotes: string[] = [];
@@ -133,6 +145,10 @@ function CommandEditor({
           <Notes lines={shortcutNotes} testId="shortcut-notes" id={ids.shortcutNotes} />
         </LabelledField>
       </div>
+      {desktopRuns === 'lines' && <DesktopShortcutLines run={desktopRun} accelerator={binding?.accelerator ?? ''} />}
+      {desktopRuns === 'entries' && (
+        <DesktopShortcut run={desktopRun} accelerator={binding?.accelerator ?? ''} name={displayName} />
+      )}
       {command.builtin && isBuiltinEdited(command) && (
         <Button variant="outline" size="sm" onClick={() => update(builtinResetChanges(command.id) ?? {})}>
           {t('commands.resetToDefault')}
@@ -154,6 +170,7 @@ function CommandRow({
   guard,
   onDelete,
   focus,
+  desktopRuns,
 }: {
   command: CommandRecord;
   open: boolean;
@@ -161,6 +178,7 @@ function CommandRow({
   guard: Guard;
   onDelete: () => void;
   focus: FocusRequest;
+  desktopRuns: DesktopRuns;
 }) {
   const { t } = useTranslation();
   const header = useRef<HTMLButtonElement>(null);
@@ -217,6 +235,7 @@ function CommandRow({
           guard={guard}
           onDelete={onDelete}
           focusName={focus?.id === command.id && focus.part === 'name'}
+          desktopRuns={desktopRuns}
         />
       )}
     </li>
@@ -230,6 +249,8 @@ export function CommandsPage() {
   const [open, setOpen] = useState<ReadonlySet<string>>(new Set());
   const [deleted, setDeleted] = useState<DeletedCommand | null>(null);
   const [focus, setFocus] = useState<FocusRequest>(null);
+  const features = useDesktopFeatures();
+  const desktopRuns: DesktopRuns = !features?.desktopShortcuts ? 'parlex' : features.desktopShortcutLines ? 'lines' : 'entries';
 
   const toggle = (id: string) => {
     // A row opened or folded by hand takes no focus request meant for an earlier moment.
@@ -298,6 +319,7 @@ export function CommandsPage() {
             guard={guard}
             onDelete={() => remove(command.id)}
             focus={focus}
+            desktopRuns={desktopRuns}
           />
         ))}
       </ul>

@@ -9,7 +9,7 @@ import { useEffect, useId, useRef, useState } from 'react';
 import { useTranslation } from '../../locales/i18n';
 import { restoreDefaultBindings, setBindingAccelerator, setBindingEnabled } from '../../shortcuts/bindingEdits';
 import { ShortcutRecorder } from '../../shortcuts/ShortcutRecorder';
-import type { DesktopAction } from '../../native/desktopShortcuts';
+import type { DesktopRun } from '../../native/desktopShortcuts';
 import type { ShortcutAction, ShortcutBinding } from '../../shortcuts/types';
 import { useSettingsStore } from '../../store/useSettingsStore';
 import { Button } from '../../ui/Button';
@@ -26,17 +26,17 @@ interface Row {
   keys: string;
   icon: LucideIcon;
   /** What the desktop's keyboard settings run for this binding. */
-  desktopAction: DesktopAction;
+  desktopRun: DesktopRun;
 }
 
 const ROWS: readonly Row[] = [
-  { action: 'dictation_toggle', keys: 'shortcuts.dictationToggle', icon: Mic, desktopAction: 'toggle-dictation' },
-  { action: 'command_palette', keys: 'shortcuts.commandPalette', icon: Command, desktopAction: 'palette' },
+  { action: 'dictation_toggle', keys: 'shortcuts.dictationToggle', icon: Mic, desktopRun: { action: 'toggle-dictation' } },
+  { action: 'command_palette', keys: 'shortcuts.commandPalette', icon: Command, desktopRun: { action: 'palette' } },
 ];
 
 function ShortcutRow({
   binding,
-  row: { keys, icon: Icon, desktopAction },
+  row: { keys, icon: Icon, desktopRun },
   desktopRuns,
   desktopLines,
   guard,
@@ -71,9 +71,9 @@ function ShortcutRow({
         <Notes lines={notes} testId="shortcut-notes" id={notesId} />
         {desktopRuns &&
           (desktopLines ? (
-            <DesktopShortcutLines action={desktopAction} accelerator={binding.accelerator} />
+            <DesktopShortcutLines run={desktopRun} accelerator={binding.accelerator} />
           ) : (
-            <DesktopShortcut action={desktopAction} accelerator={binding.accelerator} name={title} />
+            <DesktopShortcut run={desktopRun} accelerator={binding.accelerator} name={title} />
           ))}
       </div>
       <div className="w-52 shrink-0">
