@@ -59,8 +59,6 @@ public:
     // The lines for `action` on `chord`, where the user adds them to the desktop's configuration
     // file; nullopt where Parlex adds its entries itself, or no key symbol names the chord's key.
     virtual std::optional<DesktopShortcutLines> lines(const DesktopAction&, const KeyChord&) { return std::nullopt; }
-    // Whether the user adds Parlex's entries himself, from `lines`.
-    virtual bool userAddsEntries() { return false; }
 
     // Whether Parlex's keys belong in the desktop's keyboard settings on this session.
     virtual bool needed() = 0;

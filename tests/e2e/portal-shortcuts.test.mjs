@@ -48,7 +48,7 @@ test("Parlex binds its shortcuts through the portal, named as its pages name the
     { id: 'CTRL+SHIFT+p', description: 'Polish text', preferred_trigger: 'CTRL+SHIFT+p' },
     { id: 'CTRL+SHIFT+g', description: 'Fix grammar', preferred_trigger: 'CTRL+SHIFT+g' },
   ]);
-  assert.equal((await app.call('get_desktop_features')).ok.desktopShortcuts, false);
+  assert.equal((await app.call('get_desktop_features')).ok.shortcutSource, 'portal');
 
   await app.setStoredSettings({ onboarded: true });
   await waitFor(() => app.main.evaluate(() => document.querySelector('nav') !== null), { what: 'the dashboard', timeout: 15000 });

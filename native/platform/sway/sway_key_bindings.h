@@ -18,7 +18,6 @@ public:
     SwayKeyBindings(std::string executable, std::string configFile);
 
     bool needed() override { return true; }
-    bool userAddsEntries() override { return true; }
     std::optional<DesktopShortcutLines> lines(const DesktopAction& action, const KeyChord& chord) override;
     // Added when the file has every line; OtherKeys when it runs this action of Parlex on other keys.
     DesktopShortcutState state(const DesktopAction& action, const KeyChord& chord) override;

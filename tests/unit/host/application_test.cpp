@@ -15,6 +15,7 @@
 #include <future>
 #include <memory>
 
+#include "bridge/command_table.h"
 #include "host/application.h"
 #include "host/local_backend_commands.h"
 #include "host/remote_control.h"
@@ -162,13 +163,15 @@ TEST_F(HostOverFakePlatform, StartAtLoginAndPermissionsAnswerFromThePlatform) {
 // learns whether an entry still runs on the keys of its binding; elsewhere only the question is answered.
 TEST_F(HostOverFakePlatform, DesktopShortcutsAreAddedAndRemovedThroughThePlatform) {
     const char* dictation = R"({"action":"toggle-dictation","accelerator":"CmdOrCtrl+Shift+Space"})";
-    EXPECT_EQ(call("get_desktop_features").value("ok").toObject().value("desktopShortcuts"), false);
+    EXPECT_EQ(call("get_desktop_features").value("ok").toObject(),
+              (QJsonObject{{"shortcutSource", "grab"}, {"remoteControl", false}}));
     EXPECT_EQ(call("get_desktop_shortcut", dictation).value("code"), "unavailable");
 
     platform_.keyboardSettings.isNeeded = true;
+    platform_.source = os::ShortcutSource::DesktopSettings;
     platform_.remoteControl = true;
     EXPECT_EQ(call("get_desktop_features").value("ok").toObject(),
-              (QJsonObject{{"desktopShortcuts", true}, {"desktopShortcutLines", false}, {"remoteControl", true}}));
+              (QJsonObject{{"shortcutSource", "desktopSettings"}, {"remoteControl", true}}));
     EXPECT_EQ(call("get_desktop_shortcut_lines", dictation).value("code"), "unavailable");
     EXPECT_EQ(call("get_desktop_shortcut", dictation).value("ok"), "absent");
     EXPECT_EQ(call("add_desktop_shortcut",
@@ -206,10 +209,28 @@ TEST_F(HostOverFakePlatform, DesktopShortcutsAreAddedAndRemovedThroughThePlatfor
 TEST_F(HostOverFakePlatform, DesktopShortcutLinesComeFromThePlatform) {
     platform_.keyboardSettings.isNeeded = true;
     platform_.keyboardSettings.configLines = os::DesktopShortcutLines{{"bindsym a", "bindsym --release a"}, "~/.config/sway/config"};
-    EXPECT_EQ(call("get_desktop_features").value("ok").toObject().value("desktopShortcutLines"), true);
     EXPECT_EQ(call("get_desktop_shortcut_lines", R"({"action":"toggle-dictation","accelerator":"CmdOrCtrl+Shift+Space"})").value("ok"),
               (QJsonObject{{"lines", QJsonArray{"bindsym a", "bindsym --release a"}}, {"file", "~/.config/sway/config"}}));
     EXPECT_EQ(call("get_desktop_shortcut_lines", R"({"action":"palette","accelerator":"Ctrl+Nope"})").value("code"), "unparsable");
+}
+
+// Each source of the shortcuts by its name in the host API, and none where none can be had.
+TEST_F(HostOverFakePlatform, DesktopFeaturesNameTheSourceOfTheShortcuts) {
+    const std::pair<std::optional<os::ShortcutSource>, QJsonValue> cases[] = {
+        {os::ShortcutSource::Grab, "grab"},
+        {os::ShortcutSource::Portal, "portal"},
+        {os::ShortcutSource::KGlobalAccel, "kglobalaccel"},
+        {os::ShortcutSource::DesktopSettings, "desktopSettings"},
+        {os::ShortcutSource::DesktopLines, "desktopLines"},
+        {std::nullopt, QJsonValue::Null},
+    };
+    QStringList names;
+    for (const auto& [source, name] : cases) {
+        platform_.source = source;
+        EXPECT_EQ(call("get_desktop_features").value("ok").toObject().value("shortcutSource"), name);
+        if (name.isString()) names << name.toString();
+    }
+    EXPECT_EQ(names, bridge::enumValues("ShortcutSource"));
 }
 
 TEST_F(HostOverFakePlatform, PagesMaySendEachOtherOnlyTheirOwnEvents) {

@@ -6,7 +6,9 @@ import { MotionGlobalConfig } from 'motion/react';
 import { callsOf, invoke, resetFakeHost } from '../app/fakeHost';
 import { DEFAULT_HOTKEYS } from '../shortcuts/defaultBindings';
 import { setShortcutProblems } from '../shortcuts/registrationStatus';
-import { setCurrentLanguage } from '../locales/i18n';
+import { setCurrentLanguage, t, UI_LANGUAGES } from '../locales/i18n';
+import type { DesktopFeatures } from '../native/desktopShortcuts';
+import { ShortcutSourceValues } from '../native/hostApi';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { Onboarding } from './Onboarding';
 import { PermissionsPage } from './pages/PermissionsPage';
@@ -17,9 +19,9 @@ vi.mock('./MicTestPanel', () => ({ MicTestPanel: () => null }));
 
 MotionGlobalConfig.skipAnimations = true;
 
-const GNOME = { desktopShortcuts: true, desktopShortcutLines: false, remoteControl: true };
-const SWAY = { desktopShortcuts: true, desktopShortcutLines: true, remoteControl: false };
-const X11 = { desktopShortcuts: false, desktopShortcutLines: false, remoteControl: false };
+const GNOME: DesktopFeatures = { shortcutSource: 'desktopSettings', remoteControl: true };
+const SWAY: DesktopFeatures = { shortcutSource: 'desktopLines', remoteControl: false };
+const X11: DesktopFeatures = { shortcutSource: 'grab', remoteControl: false };
 
 /** Sway's lines for an action, as the host gives them for the keys of `accelerator`. */
 const swayLines = (action: string, accelerator: string, commandId?: string) => ({
@@ -31,7 +33,7 @@ const swayLines = (action: string, accelerator: string, commandId?: string) => (
 });
 
 /** A host on a desktop with `features`, whose keyboard settings hold `entries` (action → state). */
-function host(features: typeof GNOME, entries: Record<string, string> = {}, refuse = false) {
+function host(features: DesktopFeatures, entries: Record<string, string> = {}, refuse = false) {
   invoke.mockImplementation(async (command: string, args: Record<string, unknown>) => {
     const action = args.action as string;
     if (command === 'get_desktop_features') return features;
@@ -192,6 +194,33 @@ describe("a command's own shortcut where the desktop runs the shortcuts", () => 
     fireEvent.click(screen.getByRole('button', { name: /Fix grammar/ }));
     await act(async () => {});
     expect(screen.queryByTestId('desktop-shortcut-run-command')).toBeNull();
+  });
+});
+
+describe('the line naming where the shortcuts come from', () => {
+  test.each([
+    ['grab', 'Parlex takes these shortcuts itself.'],
+    ['portal', "These shortcuts go through the desktop's global shortcuts."],
+    ['kglobalaccel', "These shortcuts go through KDE's global shortcuts."],
+    ['desktopSettings', "These shortcuts go through GNOME's keyboard shortcuts."],
+    ['desktopLines', "These shortcuts go through Sway's key bindings."],
+  ] as const)('%s', async (shortcutSource, text) => {
+    host({ shortcutSource, remoteControl: false });
+    render(<ShortcutsPage />);
+    expect((await screen.findByTestId('shortcut-source')).textContent).toBe(text);
+  });
+
+  test('is said in every language, and is left out where no source can be had', async () => {
+    for (const language of UI_LANGUAGES) {
+      const texts = ShortcutSourceValues.map((source) => t(`shortcuts.source.${source}`, undefined, language));
+      expect(new Set(texts).size).toBe(ShortcutSourceValues.length);
+      for (const text of texts) expect(text).not.toMatch(/^shortcuts\./);
+    }
+    host({ shortcutSource: null, remoteControl: false });
+    render(<ShortcutsPage />);
+    await act(async () => {});
+    expect(callsOf('get_desktop_features')).toHaveLength(1);
+    expect(screen.queryByTestId('shortcut-source')).toBeNull();
   });
 });
 

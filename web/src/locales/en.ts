@@ -452,6 +452,13 @@ export const en = {
     recording: 'Recording…',
     restoreDefaults: 'Restore default shortcuts',
     shiftAlone: 'Shift with a letter, digit or symbol would take that character away from every application. Add Ctrl, Alt or Super.',
+    source: {
+      grab: 'Parlex takes these shortcuts itself.',
+      portal: "These shortcuts go through the desktop's global shortcuts.",
+      kglobalaccel: "These shortcuts go through KDE's global shortcuts.",
+      desktopSettings: "These shortcuts go through GNOME's keyboard shortcuts.",
+      desktopLines: "These shortcuts go through Sway's key bindings.",
+    },
     takenFrom: '{{keys}} was used by “{{name}}”, which now has no shortcut.',
     clearAria: 'Clear the {{name}} shortcut',
     enableAria: 'Use the {{name}} shortcut',

@@ -454,6 +454,13 @@ export const es: LocaleTable = {
     recording: 'Grabando…',
     restoreDefaults: 'Restablecer los atajos predeterminados',
     shiftAlone: 'Mayús con una letra, un número o un símbolo quitaría ese carácter a todas las aplicaciones. Añade Ctrl, Alt o Super.',
+    source: {
+      grab: 'Parlex toma estos atajos por sí mismo.',
+      portal: 'Estos atajos pasan por los atajos globales del escritorio.',
+      kglobalaccel: 'Estos atajos pasan por los atajos globales de KDE.',
+      desktopSettings: 'Estos atajos pasan por los atajos de teclado de GNOME.',
+      desktopLines: 'Estos atajos pasan por las asignaciones de teclas de Sway.',
+    },
     takenFrom: '{{keys}} lo usaba «{{name}}», que ya no tiene atajo.',
     clearAria: 'Borrar el atajo {{name}}',
     enableAria: 'Usar el atajo {{name}}',

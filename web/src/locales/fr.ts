@@ -454,6 +454,13 @@ export const fr: LocaleTable = {
     recording: 'Enregistrement…',
     restoreDefaults: 'Rétablir les raccourcis par défaut',
     shiftAlone: 'Maj avec une lettre, un chiffre ou un symbole priverait toutes les applications de ce caractère. Ajoutez Ctrl, Alt ou Super.',
+    source: {
+      grab: 'Parlex prend ces raccourcis lui-même.',
+      portal: 'Ces raccourcis passent par les raccourcis globaux du bureau.',
+      kglobalaccel: 'Ces raccourcis passent par les raccourcis globaux de KDE.',
+      desktopSettings: 'Ces raccourcis passent par les raccourcis clavier de GNOME.',
+      desktopLines: 'Ces raccourcis passent par les associations de touches de Sway.',
+    },
     takenFrom: "{{keys}} était utilisé par « {{name}} », qui n'a plus de raccourci.",
     clearAria: 'Effacer le raccourci {{name}}',
     enableAria: 'Utiliser le raccourci {{name}}',

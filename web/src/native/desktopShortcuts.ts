@@ -4,10 +4,21 @@
 import { call } from './host';
 import type { DesktopAction, DesktopFeatures, DesktopShortcutLines, DesktopShortcutState } from './hostApi';
 
-export type { DesktopAction, DesktopFeatures, DesktopShortcutLines, DesktopShortcutState } from './hostApi';
+export type { DesktopAction, DesktopFeatures, DesktopShortcutLines, DesktopShortcutState, ShortcutSource } from './hostApi';
 
 /** What a desktop allows where nothing says otherwise: Parlex takes its keys and pastes by itself. */
-export const PLAIN_DESKTOP: DesktopFeatures = { desktopShortcuts: false, desktopShortcutLines: false, remoteControl: false };
+export const PLAIN_DESKTOP: DesktopFeatures = { shortcutSource: 'grab', remoteControl: false };
+
+/**
+ * Where the desktop's own keyboard settings run Parlex's shortcuts, how they get there: Parlex adds
+ * its entries ("entries", GNOME) or the user adds its lines to the desktop's configuration file
+ * ("lines", Sway). Null where Parlex holds its keys itself, or none can be had.
+ */
+export function desktopKeyBindings(features: DesktopFeatures | null): 'entries' | 'lines' | null {
+  if (features?.shortcutSource === 'desktopSettings') return 'entries';
+  if (features?.shortcutSource === 'desktopLines') return 'lines';
+  return null;
+}
 
 /** What this desktop allows; a failed question counts as a desktop where Parlex does it all itself. */
 export function readDesktopFeatures(): Promise<DesktopFeatures> {

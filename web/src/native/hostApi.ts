@@ -24,6 +24,8 @@ export const RemoteActionNameValues = ['toggle-dictation', 'dictation-press', 'd
 export type RemoteActionName = (typeof RemoteActionNameValues)[number];
 export const DesktopShortcutStateValues = ['absent', 'added', 'otherKeys'] as const;
 export type DesktopShortcutState = (typeof DesktopShortcutStateValues)[number];
+export const ShortcutSourceValues = ['grab', 'portal', 'kglobalaccel', 'desktopSettings', 'desktopLines'] as const;
+export type ShortcutSource = (typeof ShortcutSourceValues)[number];
 export const ErrorCodeValues = ['unknown_call', 'invalid_arguments', 'window_missing', 'failed', 'unavailable', 'unparsable', 'noKey', 'taken'] as const;
 export type ErrorCode = (typeof ErrorCodeValues)[number];
 
@@ -57,8 +59,7 @@ export interface StartAtLogin {
 }
 
 export interface DesktopFeatures {
-  desktopShortcuts: boolean;
-  desktopShortcutLines: boolean;
+  shortcutSource: ShortcutSource | null;
   remoteControl: boolean;
 }
 

@@ -15,6 +15,7 @@ import { deleteCommand, newCustomCommand, undoDeletion, type DeletedCommand } fr
 import { templateIssues } from '../../commands/templateIssues';
 import type { CommandRecord, OutputMode } from '../../commands/types';
 import { useTranslation } from '../../locales/i18n';
+import { desktopKeyBindings } from '../../native/desktopShortcuts';
 import { formatAccelerator } from '../../shortcuts/accelerator';
 import { findCommandBinding, setCommandShortcut } from '../../shortcuts/bindingEdits';
 import { ShortcutRecorder } from '../../shortcuts/ShortcutRecorder';
@@ -43,8 +44,8 @@ const PLACEHOLDERS = ['{{selected_text}}', '{{user_language}}', '{{tone}}'];
 
 type Guard = (change: () => void) => void;
 
-/** How the desktop runs the shortcuts: Parlex itself, entries in its settings, or lines the user adds. */
-type DesktopRuns = 'parlex' | 'entries' | 'lines';
+/** Where the desktop's keyboard settings run the shortcuts, how they get there; null where Parlex holds them. */
+type DesktopRuns = ReturnType<typeof desktopKeyBindings>;
 
 /** Where the focus goes when a row next draws: the header of a row, or the name of a new command. */
 type FocusRequest = { id: string; part: 'header' | 'name' } | null;
@@ -78,7 +79,7 @@ function CommandEditor({
     binding,
     (hotkeys, accelerator) => setCommandShortcut(hotkeys, command.id, accelerator),
     guard,
-    desktopRuns !== 'parlex',
+    desktopRuns !== null,
   );
   const desktopRun = { action: 'run-command', commandId: command.id } as const;
 
@@ -250,7 +251,7 @@ export function CommandsPage() {
   const [deleted, setDeleted] = useState<DeletedCommand | null>(null);
   const [focus, setFocus] = useState<FocusRequest>(null);
   const features = useDesktopFeatures();
-  const desktopRuns: DesktopRuns = !features?.desktopShortcuts ? 'parlex' : features.desktopShortcutLines ? 'lines' : 'entries';
+  const desktopRuns = desktopKeyBindings(features);
 
   const toggle = (id: string) => {
     // A row opened or folded by hand takes no focus request meant for an earlier moment.
