@@ -6,9 +6,9 @@ WaylandShortcutGrabber::WaylandShortcutGrabber(std::unique_ptr<PortalGlobalShort
     : portal_(std::move(portal)) {}
 
 void WaylandShortcutGrabber::setListener(Listener listener) {
-    if (portal_) portal_->setListener(listener.key);
+    if (portal_) portal_->setListener(listener.key, listener.outcome);
     // Only the layout's changes come from Xwayland: no chord is grabbed there.
-    layout_.setListener({nullptr, std::move(listener.layoutChanged)});
+    layout_.setListener({nullptr, std::move(listener.layoutChanged), nullptr});
 }
 
 std::optional<GrabFailure> WaylandShortcutGrabber::grab(const KeyChord& chord, const std::string& name) {

@@ -124,6 +124,36 @@ TEST_F(HostOverFakePlatform, ShortcutsGoThroughTheGrabberAndReachThePagesAsEvent
     EXPECT_TRUE(platform_.grabber.grabbed.empty());
 }
 
+// Where the desktop answers later, the pages hear that it did and read its answers for the
+// accelerators registered now; an answer stays with its chord when the pages take it again.
+TEST_F(HostOverFakePlatform, TheDesktopsLaterAnswersReachThePages) {
+    int told = 0;
+    QObject::connect(&app_->events(), &shell::EventHub::delivered, [&](const QString&, const QString& name, const QString&) {
+        if (name == "shortcut-outcomes") ++told;
+    });
+    call("register_shortcut", R"({"accelerator":"CmdOrCtrl+Shift+Space","name":"Dictation"})");
+    call("register_shortcut", R"({"accelerator":"Alt+F5","name":"Palette"})");
+    EXPECT_EQ(call("get_shortcut_outcomes").value("ok"), QJsonArray());
+
+    const os::KeyChord dictation{os::Modifier::Control | os::Modifier::Shift, os::Key{os::NamedKey::Space}};
+    const os::KeyChord palette{os::Modifier::Alt, os::Key{os::functionKey(5)}};
+    platform_.grabber.listener.outcome(dictation, {std::nullopt, "Ctrl+Alt+D"});
+    platform_.grabber.listener.outcome(palette, {os::GrabFailure::Refused, {}});
+    platform_.grabber.listener.outcome(palette, {os::GrabFailure::Refused, {}});
+    EXPECT_EQ(told, 2) << "an answer told again unchanged is no news";
+    const QJsonArray answers{
+        QJsonObject{{"accelerator", "CmdOrCtrl+Shift+Space"}, {"failure", QJsonValue::Null}, {"keys", "Ctrl+Alt+D"}},
+        QJsonObject{{"accelerator", "Alt+F5"}, {"failure", "refused"}, {"keys", QJsonValue::Null}},
+    };
+    EXPECT_EQ(call("get_shortcut_outcomes").value("ok"), answers);
+
+    call("unregister_all_shortcuts");
+    EXPECT_EQ(call("get_shortcut_outcomes").value("ok"), QJsonArray());
+    call("register_shortcut", R"({"accelerator":"CmdOrCtrl+Shift+Space","name":"Dictation"})");
+    call("register_shortcut", R"({"accelerator":"Alt+F5","name":"Palette"})");
+    EXPECT_EQ(call("get_shortcut_outcomes").value("ok"), answers);
+}
+
 // The host owns every shape: a surface's size and whether it floats on every workspace.
 TEST_F(HostOverFakePlatform, ShapesTheWindowsForEachSurface) {
     ASSERT_EQ(call("prepare_main_window", R"({"focus":false,"surface":"palette"})").value("ok"), QJsonValue::Null);

@@ -1,11 +1,13 @@
 // The pages on a desktop whose keyboard settings run Parlex's shortcuts (GNOME on Wayland, where
 // Parlex adds its entries; Sway, where the user adds Parlex's lines to its configuration file): the
-// Shortcuts page's entries there, and the permission lists saying what the desktop does itself.
+// Shortcuts page's entries there, a command's own, and the permission lists saying what the desktop
+// does itself. Where the desktop binds Parlex's shortcuts itself and answers later (the portal), the
+// rows show its answers; and on every desktop one line names where the shortcuts come from.
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { MotionGlobalConfig } from 'motion/react';
 import { callsOf, invoke, resetFakeHost } from '../app/fakeHost';
 import { DEFAULT_HOTKEYS } from '../shortcuts/defaultBindings';
-import { setShortcutProblems } from '../shortcuts/registrationStatus';
+import { setShortcutOutcomes, setShortcutProblems } from '../shortcuts/registrationStatus';
 import { setCurrentLanguage, t, UI_LANGUAGES } from '../locales/i18n';
 import type { DesktopFeatures } from '../native/desktopShortcuts';
 import { ShortcutSourceValues } from '../native/hostApi';
@@ -56,6 +58,7 @@ beforeEach(() => {
   vi.stubGlobal('navigator', { ...navigator, mediaDevices: { enumerateDevices: async () => [{ kind: 'audioinput' }] } });
   useSettingsStore.setState({ hotkeys: [...DEFAULT_HOTKEYS], permissions: {}, onboarded: false });
   setShortcutProblems({});
+  setShortcutOutcomes([]);
 });
 
 afterEach(() => {
@@ -194,6 +197,58 @@ describe("a command's own shortcut where the desktop runs the shortcuts", () => 
     fireEvent.click(screen.getByRole('button', { name: /Fix grammar/ }));
     await act(async () => {});
     expect(screen.queryByTestId('desktop-shortcut-run-command')).toBeNull();
+  });
+});
+
+describe("where the desktop binds Parlex's shortcuts and answers later (the portal)", () => {
+  beforeEach(() =>
+    setShortcutOutcomes([
+      { accelerator: 'CmdOrCtrl+Shift+Space', failure: null, keys: 'Alt+D' },
+      { accelerator: 'CmdOrCtrl+Shift+K', failure: 'refused', keys: null },
+      { accelerator: 'CmdOrCtrl+Shift+G', failure: null, keys: 'Ctrl+Shift+G' },
+    ]),
+  );
+  const row = (action: string) => screen.findByTestId(`shortcut-row-${action}`);
+
+  test("each row says the keys the desktop bound, or that it refused the binding", async () => {
+    host({ shortcutSource: 'portal', remoteControl: false });
+    render(<ShortcutsPage />);
+    within(await row('dictation_toggle')).getByText('The desktop runs this shortcut on Alt+D.');
+    const palette = await row('command_palette');
+    within(palette).getByText('The desktop refused this shortcut. Record other keys to ask it again.');
+    expect(within(palette).queryByTestId('desktop-keys')).toBeNull();
+  });
+
+  test("a switched-off binding, or one on other keys, has no answer to show; a command's row has its own", async () => {
+    host({ shortcutSource: 'portal', remoteControl: false });
+    useSettingsStore.setState({
+      hotkeys: DEFAULT_HOTKEYS.map((b) =>
+        b.action === 'dictation_toggle' ? { ...b, enabled: false } : b.action === 'command_palette' ? { ...b, accelerator: 'Alt+K' } : b,
+      ),
+    });
+    render(<ShortcutsPage />);
+    await act(async () => {});
+    expect(screen.queryByTestId('desktop-keys')).toBeNull();
+    expect(screen.queryByTestId('shortcut-notes')).toBeNull();
+    cleanup();
+
+    render(<CommandsPage />);
+    await act(async () => {});
+    fireEvent.click(screen.getByRole('button', { name: /Fix grammar/ }));
+    expect((await screen.findByTestId('desktop-keys')).textContent).toBe('The desktop runs this shortcut on Ctrl+Shift+G.');
+  });
+
+  test('in French and in Spanish', async () => {
+    host({ shortcutSource: 'portal', remoteControl: false });
+    setCurrentLanguage('fr');
+    render(<ShortcutsPage />);
+    await screen.findByText('Le bureau déclenche ce raccourci avec Alt+D.');
+    screen.getByText("Le bureau a refusé ce raccourci. Enregistrez d'autres touches pour le lui redemander.");
+    cleanup();
+    setCurrentLanguage('es');
+    render(<ShortcutsPage />);
+    await screen.findByText('El escritorio activa este atajo con Alt+D.');
+    screen.getByText('El escritorio rechazó este atajo. Graba otras teclas para volver a pedírselo.');
   });
 });
 

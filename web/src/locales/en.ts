@@ -422,6 +422,7 @@ export const en = {
       remove: "Remove from GNOME's keyboard shortcuts",
       update: "Use these keys in GNOME's keyboard shortcuts",
     },
+    desktopKeys: 'The desktop runs this shortcut on {{keys}}.',
     dictationToggle: {
       desc: 'Hold to dictate into the current app.',
       descDesktop: 'Press once to start dictating into the current app, press again to stop.',
@@ -445,6 +446,7 @@ export const en = {
       duplicate: '“{{name}}” already uses this shortcut, so this one does nothing.',
       failed: 'This shortcut could not be set up. Record another one.',
       noKey: "No key of the current keyboard layout types this shortcut's key. Record it again on this layout.",
+      refused: 'The desktop refused this shortcut. Record other keys to ask it again.',
       taken: 'Another program already uses this shortcut, so it does nothing in Parlex. Record another one.',
       unavailable: 'Global shortcuts need an X11 session. Choose an X11 session when you log in.',
     },

@@ -424,6 +424,7 @@ export const es: LocaleTable = {
       remove: 'Quitar de los atajos de teclado de GNOME',
       update: 'Usar estas teclas en los atajos de teclado de GNOME',
     },
+    desktopKeys: 'El escritorio activa este atajo con {{keys}}.',
     dictationToggle: {
       desc: 'Mantén pulsado para dictar en la aplicación actual.',
       descDesktop: 'Pulsa una vez para dictar en la aplicación actual y otra vez para parar.',
@@ -447,6 +448,7 @@ export const es: LocaleTable = {
       duplicate: '«{{name}}» ya usa este atajo, así que este no hace nada.',
       failed: 'No se pudo activar este atajo. Graba otro.',
       noKey: 'Ninguna tecla de la distribución de teclado actual escribe la tecla de este atajo. Vuelve a grabarlo con esta distribución.',
+      refused: 'El escritorio rechazó este atajo. Graba otras teclas para volver a pedírselo.',
       taken: 'Otro programa ya usa este atajo, así que no hace nada en Parlex. Graba otro.',
       unavailable: 'Los atajos globales necesitan una sesión X11. Elige una sesión X11 al iniciar sesión.',
     },

@@ -424,6 +424,7 @@ export const fr: LocaleTable = {
       remove: 'Retirer des raccourcis clavier de GNOME',
       update: 'Utiliser ces touches dans les raccourcis clavier de GNOME',
     },
+    desktopKeys: 'Le bureau déclenche ce raccourci avec {{keys}}.',
     dictationToggle: {
       desc: "Maintenez pour dicter dans l'application active.",
       descDesktop: "Appuyez une fois pour dicter dans l'application active, et une seconde fois pour arrêter.",
@@ -447,6 +448,7 @@ export const fr: LocaleTable = {
       duplicate: '« {{name}} » utilise déjà ce raccourci : celui-ci ne fait rien.',
       failed: "Ce raccourci n'a pas pu être activé. Enregistrez-en un autre.",
       noKey: 'Aucune touche de la disposition de clavier actuelle ne produit la touche de ce raccourci. Enregistrez-le à nouveau avec cette disposition.',
+      refused: "Le bureau a refusé ce raccourci. Enregistrez d'autres touches pour le lui redemander.",
       taken: 'Un autre programme utilise déjà ce raccourci : il ne fait rien dans Parlex. Enregistrez-en un autre.',
       unavailable: 'Les raccourcis globaux nécessitent une session X11. Choisissez une session X11 à la connexion.',
     },

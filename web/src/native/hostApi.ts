@@ -26,7 +26,7 @@ export const DesktopShortcutStateValues = ['absent', 'added', 'otherKeys'] as co
 export type DesktopShortcutState = (typeof DesktopShortcutStateValues)[number];
 export const ShortcutSourceValues = ['grab', 'portal', 'kglobalaccel', 'desktopSettings', 'desktopLines'] as const;
 export type ShortcutSource = (typeof ShortcutSourceValues)[number];
-export const ErrorCodeValues = ['unknown_call', 'invalid_arguments', 'window_missing', 'failed', 'unavailable', 'unparsable', 'noKey', 'taken'] as const;
+export const ErrorCodeValues = ['unknown_call', 'invalid_arguments', 'window_missing', 'failed', 'unavailable', 'unparsable', 'noKey', 'taken', 'refused'] as const;
 export type ErrorCode = (typeof ErrorCodeValues)[number];
 
 export interface DictationHudState {
@@ -83,6 +83,12 @@ export interface ShortcutEvent {
   state: ShortcutState;
 }
 
+export interface ShortcutOutcome {
+  accelerator: string;
+  failure: ErrorCode | null;
+  keys: string | null;
+}
+
 export interface PendingRecording {
   id: string;
   appIdentifier: string;
@@ -127,6 +133,7 @@ export interface HostCalls {
   unregister_all_shortcuts: { args: Record<string, never>; result: null };
   is_shortcut_registered: { args: { accelerator: string }; result: boolean };
   keyboard_layout_keys: { args: Record<string, never>; result: LayoutKey[] };
+  get_shortcut_outcomes: { args: Record<string, never>; result: ShortcutOutcome[] };
   get_desktop_shortcut: { args: { action: DesktopAction; commandId?: string | null; accelerator: string }; result: DesktopShortcutState };
   add_desktop_shortcut: { args: { action: DesktopAction; commandId?: string | null; accelerator: string; name: string }; result: DesktopShortcutState };
   get_desktop_shortcut_lines: { args: { action: DesktopAction; commandId?: string | null; accelerator: string }; result: DesktopShortcutLines };
@@ -155,6 +162,7 @@ export interface HostCalls {
 export interface HostEvents {
   'global-shortcut': ShortcutEvent;
   'keyboard-layout-changed': null;
+  'shortcut-outcomes': null;
   'window-focus': boolean;
   'dictation-state': DictationHudState;
   'duvodada-collapse': null;

@@ -26,6 +26,7 @@ import { Input, Textarea } from '../../ui/Input';
 import { Select } from '../../ui/Select';
 import { UndoBar } from '../../ui/UndoBar';
 import { cn } from '../../ui/cn';
+import { DesktopKeys } from '../DesktopKeys';
 import { DesktopShortcut } from '../DesktopShortcut';
 import { DesktopShortcutLines } from '../DesktopShortcutLines';
 import { useDesktopFeatures } from '../desktopFeatures';
@@ -75,7 +76,7 @@ function CommandEditor({
   const name = displayTextFor(command, 'name', t);
   const prompt = displayTextFor(command, 'prompt', t);
   const update = (changes: Partial<CommandRecord>) => guard(() => updateCommand(command.id, changes));
-  const { recorder, notes: shortcutNotes } = useShortcutField(
+  const { recorder, notes: shortcutNotes, desktopKeys } = useShortcutField(
     binding,
     (hotkeys, accelerator) => setCommandShortcut(hotkeys, command.id, accelerator),
     guard,
@@ -144,6 +145,7 @@ function CommandEditor({
             recordingLabel={t('shortcuts.recording')}
           />
           <Notes lines={shortcutNotes} testId="shortcut-notes" id={ids.shortcutNotes} />
+          <DesktopKeys keys={desktopKeys} />
         </LabelledField>
       </div>
       {desktopRuns === 'lines' && <DesktopShortcutLines run={desktopRun} accelerator={binding?.accelerator ?? ''} />}

@@ -20,6 +20,7 @@ import { DesktopShortcut } from '../DesktopShortcut';
 import { DesktopShortcutLines } from '../DesktopShortcutLines';
 import { useDesktopFeatures } from '../desktopFeatures';
 import { describedByNotes, Notes } from '../Notes';
+import { DesktopKeys } from '../DesktopKeys';
 import { useSaveGuard, useShortcutField } from '../shortcutNotes';
 
 interface Row {
@@ -58,7 +59,7 @@ function ShortcutRow({
     onEdited();
     return setBindingAccelerator(hotkeys, binding.id, accelerator);
   };
-  const { recorder, notes } = useShortcutField(binding, edit, guard, desktopRuns);
+  const { recorder, notes, desktopKeys } = useShortcutField(binding, edit, guard, desktopRuns);
   const notesId = useId();
 
   return (
@@ -70,6 +71,7 @@ function ShortcutRow({
         <p className="text-sm font-medium">{title}</p>
         <p className="text-xs text-muted-foreground">{t(desktopRuns && !desktopLines ? `${keys}.descDesktop` : `${keys}.desc`)}</p>
         <Notes lines={notes} testId="shortcut-notes" id={notesId} />
+        <DesktopKeys keys={desktopKeys} />
         {desktopRuns &&
           (desktopLines ? (
             <DesktopShortcutLines run={desktopRun} accelerator={binding.accelerator} />
