@@ -52,6 +52,8 @@ test('a dictated text is written through the accessibility bus at the caret, wit
   const asked = consents().length;
   const field = await waylandGtkField({ text: 'Hello world' });
   try {
+    // The accessibility bus names the new field focused a moment after it shows.
+    await waitFor(() => accessibleFocus()?.pid === field.proc.pid, { what: 'the field focused on the accessibility bus' });
     accessibleCaret(5);
     await waitFor(() => field.state().caret === 5, { what: 'the caret' });
     assert.deepEqual(await app.call('insert_text', { text: ',', strategy: 'auto' }), { ok: 'sent' });
@@ -96,6 +98,7 @@ test('a paste asks for remote control once, reaches the Wayland field and gives 
 test('a selection in a Wayland field is read through the accessibility bus', { skip }, async () => {
   const field = await waylandGtkField({ text: 'keep this word here' });
   try {
+    await waitFor(() => accessibleFocus()?.pid === field.proc.pid, { what: 'the field focused on the accessibility bus' });
     accessibleSelect(10, 14);
     await waitFor(() => field.state().selection?.join() === '10,14', { what: 'the selection' });
     assert.deepEqual(await app.call('get_selected_text'), { ok: { text: 'word', via: 'accessibility' } });
