@@ -78,7 +78,7 @@ test('a dictation reaches a Wayland-native Chromium text area at its caret, keep
     assert.deepEqual(await browser.state(), {
       text: 'Lunch: Café at noon ✓ Then work.', selection: [21, 21], focused: true, focusLosses: [],
     });
-    // Given back once the browser has taken the paste, a moment after the text shows.
+    // Parlex gives it back a moment after the paste, which the page may show first.
     await waitFor(() => clipboardRead('UTF8_STRING')?.toString() === 'user text', { what: 'the clipboard given back' });
   } finally {
     browser.stop();
