@@ -20,7 +20,7 @@ add_library(parlex_core STATIC ${PARLEX_CORE_SOURCES} native/host/app_config.cpp
   native/host/desktop_shortcut_commands.cpp
   native/host/local_backend_commands.cpp native/host/pending_rules.cpp native/host/pending_store.cpp
   native/host/pending_commands.cpp
-  native/host/remote_control.cpp)
+  native/host/command_id.cpp native/host/dictation_key_order.cpp native/host/remote_control.cpp)
 target_include_directories(parlex_core PUBLIC native ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(parlex_core PUBLIC
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::WebEngineCore Qt6::WebEngineWidgets Qt6::WebChannel Qt6::DBus

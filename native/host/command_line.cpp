@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/app_config.h"
+#include "host/command_id.h"
 
 namespace parlex::host {
 
@@ -14,6 +15,8 @@ namespace {
 struct Option {
     const char* name;
     Request request;
+    // The next argument is a command's id.
+    bool takesId = false;
 };
 
 constexpr std::array kOptions{
@@ -22,6 +25,7 @@ constexpr std::array kOptions{
     Option{"--dictation-press", Request::DictationPress},
     Option{"--dictation-release", Request::DictationRelease},
     Option{"--palette", Request::Palette},
+    Option{"--run-command", Request::RunCommand, true},
     Option{"--quit", Request::Quit},
     Option{"--background", Request::StartInBackground},
     Option{"--help", Request::Help},
@@ -81,38 +85,56 @@ Language sessionLanguage() {
 
 CommandLine parseCommandLine(const QStringList& arguments, Language language) {
     QList<const Option*> given;
-    for (const QString& argument : arguments) {
+    QString commandId;
+    for (qsizetype at = 0; at < arguments.size(); ++at) {
+        const QString& argument = arguments.at(at);
         const Option* found = nullptr;
         for (const Option& option : kOptions) {
             if (argument == QLatin1String(option.name)) found = &option;
         }
         if (!found) {
-            return {Request::Invalid, pick(language, "unknown option %1", "option inconnue %1", "opción desconocida %1")
-                                          .arg(quoted(argument, language))};
+            return {Request::Invalid, {}, pick(language, "unknown option %1", "option inconnue %1", "opción desconocida %1")
+                                              .arg(quoted(argument, language))};
         }
         given.append(found);
+        if (!found->takesId) continue;
+        if (++at == arguments.size()) {
+            return {Request::Invalid, {},
+                    pick(language, "%1 needs a command's id, such as builtin.polish",
+                         "%1 attend l'identifiant d'une commande, comme builtin.polish",
+                         "%1 necesita el identificador de un comando, como builtin.polish")
+                        .arg(quoted(argument, language))};
+        }
+        if (!isCommandId(arguments.at(at))) {
+            return {Request::Invalid, {},
+                    pick(language, "%1 is not a command's id (builtin.NAME or custom.DIGITS)",
+                         "%1 n'est pas un identifiant de commande (builtin.NOM ou custom.CHIFFRES)",
+                         "%1 no es un identificador de comando (builtin.NOMBRE o custom.DÍGITOS)")
+                        .arg(quoted(arguments.at(at), language))};
+        }
+        commandId = arguments.at(at);
     }
     for (const Request wins : {Request::Help, Request::Version}) {
         for (const Option* option : given) {
-            if (option->request == wins) return {wins, {}};
+            if (option->request == wins) return {wins, {}, {}};
         }
     }
     const Option* chosen = nullptr;
     for (const Option* option : given) {
         if (option == chosen) {
-            return {Request::Invalid, pick(language, "%1 is given more than once", "%1 est donnée plus d'une fois",
+            return {Request::Invalid, {}, pick(language, "%1 is given more than once", "%1 est donnée plus d'une fois",
                                            "%1 se ha indicado más de una vez")
                                           .arg(quoted(QLatin1String(option->name), language))};
         }
         if (chosen) {
-            return {Request::Invalid,
+            return {Request::Invalid, {},
                     pick(language, "%1 and %2 cannot be used together", "%1 et %2 ne peuvent pas être utilisées ensemble",
                          "%1 y %2 no se pueden usar juntas")
                         .arg(quoted(QLatin1String(chosen->name), language), quoted(QLatin1String(option->name), language))};
         }
         chosen = option;
     }
-    return {chosen ? chosen->request : Request::Start, {}};
+    return {chosen ? chosen->request : Request::Start, commandId, {}};
 }
 
 QString helpText(Language language) {
@@ -130,6 +152,9 @@ QString helpText(Language language) {
                 "                       takes the key itself\n"
                 "  --dictation-release  the dictation key came up: the dictation stops and types the text\n"
                 "  --palette            open the command palette on the selected text\n"
+                "  --run-command ID     run one command on the selected text, as its shortcut does; ID is\n"
+                "                       the command's id (builtin.polish, custom.1712345678901), as in the\n"
+                "                       lines the Commands page gives for a desktop's key bindings\n"
                 "  --quit               quit the running Parlex\n"
                 "  --background         start without showing the dashboard, as at login\n"
                 "  --help               show this help\n"
@@ -142,6 +167,7 @@ QString helpText(Language language) {
                 "itself (GNOME), bind a key to parlex --toggle-dictation in the desktop's keyboard settings.\n"
                 "Where the desktop runs commands on a key's press and release (Sway), bind them to\n"
                 "parlex --dictation-press and parlex --dictation-release to hold the key while you talk.\n"
+                "A command's own key is bound to parlex --run-command ID the same way.\n"
                 "\n"
                 "Exit status: 0 done, 1 Parlex is not running or did not answer, 2 bad options.\n",
 
@@ -158,6 +184,10 @@ QString helpText(Language language) {
                 "                       Parlex prend la touche lui-même\n"
                 "  --dictation-release  la touche de dictée est relâchée : la dictée s'arrête et saisit le texte\n"
                 "  --palette            ouvrir la palette de commandes sur le texte sélectionné\n"
+                "  --run-command ID     lancer une commande sur le texte sélectionné, comme son raccourci ;\n"
+                "                       ID est l'identifiant de la commande (builtin.polish,\n"
+                "                       custom.1712345678901), comme dans les lignes que la page Commandes\n"
+                "                       donne pour les associations de touches d'un bureau\n"
                 "  --quit               quitter le Parlex lancé\n"
                 "  --background         démarrer sans le tableau de bord, comme à l'ouverture de session\n"
                 "  --help               afficher cette aide\n"
@@ -171,6 +201,7 @@ QString helpText(Language language) {
                 "parlex --toggle-dictation dans les réglages du clavier du bureau. Là où le bureau lance des\n"
                 "commandes à l'appui et au relâchement d'une touche (Sway), associez-les à\n"
                 "parlex --dictation-press et parlex --dictation-release pour maintenir la touche en parlant.\n"
+                "La touche d'une commande s'associe de même à parlex --run-command ID.\n"
                 "\n"
                 "Code de sortie : 0 fait, 1 Parlex ne tourne pas ou n'a pas répondu, 2 options incorrectes.\n",
 
@@ -187,6 +218,10 @@ QString helpText(Language language) {
                 "                       Parlex toma la tecla por sí mismo\n"
                 "  --dictation-release  la tecla de dictado se suelta: el dictado se detiene y escribe el texto\n"
                 "  --palette            abrir la paleta de comandos sobre el texto seleccionado\n"
+                "  --run-command ID     ejecutar un comando sobre el texto seleccionado, como su atajo; ID\n"
+                "                       es el identificador del comando (builtin.polish,\n"
+                "                       custom.1712345678901), como en las líneas que la página Comandos\n"
+                "                       da para las asignaciones de teclas de un escritorio\n"
                 "  --quit               cerrar el Parlex en marcha\n"
                 "  --background         iniciar sin mostrar el panel, como al iniciar sesión\n"
                 "  --help               mostrar esta ayuda\n"
@@ -200,6 +235,7 @@ QString helpText(Language language) {
                 "en los ajustes de teclado del escritorio. Donde el escritorio ejecuta órdenes al pulsar y\n"
                 "al soltar una tecla (Sway), asígnalas a parlex --dictation-press y\n"
                 "parlex --dictation-release para mantener la tecla mientras hablas.\n"
+                "La tecla de un comando se asigna igual a parlex --run-command ID.\n"
                 "\n"
                 "Estado de salida: 0 hecho, 1 Parlex no está en marcha o no respondió, 2 opciones incorrectas.\n");
 }

@@ -15,6 +15,7 @@ enum class Request {
     DictationPress,   // the dictation key went down (a desktop's key binding): as the key Parlex grabs itself
     DictationRelease, // the dictation key came up
     Palette,          // the command palette on the selected text
+    RunCommand,       // one command, by its id, on the selected text
     Quit,             // end the running Parlex
     Help,
     Version,
@@ -23,6 +24,8 @@ enum class Request {
 
 struct CommandLine {
     Request request = Request::Start;
+    // For RunCommand: the command's id, of the form isCommandId checks.
+    QString commandId;
     // For Invalid: the message naming the bad option, in the user's language.
     QString problem;
 };
@@ -36,7 +39,8 @@ Language sessionLanguage(const QMap<QString, QString>& environment);
 Language sessionLanguage();
 
 // Reads the arguments after the program's name. Each option may be given once; --help and
-// --version win over the others; one request at a time.
+// --version win over the others; one request at a time. --run-command takes the next argument as
+// its command's id, which must have a command id's form.
 CommandLine parseCommandLine(const QStringList& arguments, Language language);
 
 QString helpText(Language language);

@@ -30,6 +30,18 @@ QString qstring(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The host API's name of `source` (its ShortcutSource enum).
+QString sourceName(os::ShortcutSource source) {
+    switch (source) {
+    case os::ShortcutSource::Grab: return QStringLiteral("grab");
+    case os::ShortcutSource::Portal: return QStringLiteral("portal");
+    case os::ShortcutSource::KGlobalAccel: return QStringLiteral("kglobalaccel");
+    case os::ShortcutSource::DesktopSettings: return QStringLiteral("desktopSettings");
+    case os::ShortcutSource::DesktopLines: break;
+    }
+    return QStringLiteral("desktopLines");
+}
+
 Outcome startAtLoginAnswer(const os::StartAtLoginState& state) {
     const QJsonValue enabled = state.enabled ? QJsonValue(*state.enabled) : QJsonValue(QJsonValue::Null);
     const QJsonObject answer{{"enabled", enabled}, {"file", qstring(state.location)}};
@@ -60,9 +72,8 @@ void registerPermissionCommands(bridge::CommandBridge& bridge, os::PermissionPro
 
 void registerDesktopFeatureCommands(bridge::CommandBridge& bridge, os::DesktopPlatform& platform) {
     bridge.handle("get_desktop_features", [&platform](const CheckedArgs&) {
-        os::DesktopShortcuts& shortcuts = platform.desktopShortcuts();
-        const QJsonObject answer{{"desktopShortcuts", shortcuts.needed()},
-                                 {"desktopShortcutLines", shortcuts.needed() && shortcuts.userAddsEntries()},
+        const auto source = platform.shortcutSource();
+        const QJsonObject answer{{"shortcutSource", source ? QJsonValue(sourceName(*source)) : QJsonValue(QJsonValue::Null)},
                                  {"remoteControl", platform.pasteNeedsRemoteControl()}};
         return Outcome::result(QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });

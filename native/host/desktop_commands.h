@@ -16,9 +16,10 @@ std::unique_ptr<os::PermissionProbe> makeDesktopPermissionProbe(os::DesktopPlatf
 // the bridge's use of it.
 void registerPermissionCommands(bridge::CommandBridge& bridge, os::PermissionProbe& probe);
 
-// get_desktop_features: {desktopShortcuts} whether Parlex's keys belong in the desktop's keyboard
-// settings, {remoteControl} whether pasting into applications needs the user's consent to remote
-// control, which the desktop asks for the first time.
+// get_desktop_features: {shortcutSource} where the session's shortcuts come from ("grab",
+// "portal", "kglobalaccel", "desktopSettings", "desktopLines", or null where none can be had),
+// {remoteControl} whether pasting into applications needs the user's consent to remote control,
+// which the desktop asks for the first time.
 void registerDesktopFeatureCommands(bridge::CommandBridge& bridge, os::DesktopPlatform& platform);
 
 // get_start_at_login, answering {enabled, file} with `enabled` null for a record that cannot be

@@ -3,8 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <optional>
 #include <variant>
 
+#include "host/command_id.h"
 #include "shell/accelerator.h"
 
 namespace parlex::host {
@@ -14,9 +16,18 @@ using bridge::Outcome;
 
 namespace {
 
-os::DesktopAction actionOf(const CheckedArgs& args) {
-    return args.value("action").toString() == QLatin1String("palette") ? os::DesktopAction::Palette
-                                                                       : os::DesktopAction::ToggleDictation;
+// The call's action, or nullopt for a command whose id does not have a command id's form.
+std::optional<os::DesktopAction> actionOf(const CheckedArgs& args) {
+    const QString action = args.value("action").toString();
+    if (action == QLatin1String("palette")) return os::DesktopAction::Palette;
+    if (action != QLatin1String("run-command")) return os::DesktopAction::ToggleDictation;
+    const QString id = args.value("commandId").toString();
+    if (!isCommandId(id)) return std::nullopt;
+    return os::DesktopAction(os::DesktopAction::RunCommand, id.toStdString());
+}
+
+Outcome notACommand() {
+    return Outcome::failure(QStringLiteral("run-command needs a command's id"), QStringLiteral("invalid_arguments"));
 }
 
 Outcome stateAnswer(os::DesktopShortcutState state) {
@@ -35,27 +46,32 @@ Outcome unavailable() {
 }  // namespace
 
 void registerDesktopShortcutCommands(bridge::CommandBridge& bridge, os::DesktopShortcuts& shortcuts) {
-    // Runs `then` with the chord of the call's accelerator, on a session that needs desktop shortcuts.
+    // Runs `then` with the call's action and the chord of its accelerator, on a session that needs
+    // desktop shortcuts.
     const auto withChord = [&shortcuts](auto then) {
         return [&shortcuts, then](const CheckedArgs& args) {
             if (!shortcuts.needed()) return unavailable();
+            const auto action = actionOf(args);
+            if (!action) return notACommand();
             const auto parsed = shell::parseAccelerator(args.value("accelerator").toString());
             if (const auto* error = std::get_if<QString>(&parsed)) return Outcome::failure(*error, QStringLiteral("unparsable"));
-            return then(args, std::get<os::KeyChord>(parsed));
+            return then(args, *action, std::get<os::KeyChord>(parsed));
         };
     };
-    bridge.handle("get_desktop_shortcut", withChord([&shortcuts](const CheckedArgs& args, const os::KeyChord& chord) {
-        return stateAnswer(shortcuts.state(actionOf(args), chord));
+    bridge.handle("get_desktop_shortcut", withChord([&shortcuts](const CheckedArgs&, const os::DesktopAction& action,
+                                                                 const os::KeyChord& chord) {
+        return stateAnswer(shortcuts.state(action, chord));
     }));
-    bridge.handle("add_desktop_shortcut", withChord([&shortcuts](const CheckedArgs& args, const os::KeyChord& chord) {
-        const os::DesktopAction action = actionOf(args);
+    bridge.handle("add_desktop_shortcut", withChord([&shortcuts](const CheckedArgs& args, const os::DesktopAction& action,
+                                                                 const os::KeyChord& chord) {
         if (const auto problem = shortcuts.add(action, chord, args.value("name").toString().toStdString())) {
             return Outcome::failure(QString::fromStdString(*problem));
         }
         return stateAnswer(shortcuts.state(action, chord));
     }));
-    bridge.handle("get_desktop_shortcut_lines", withChord([&shortcuts](const CheckedArgs& args, const os::KeyChord& chord) {
-        const auto lines = shortcuts.lines(actionOf(args), chord);
+    bridge.handle("get_desktop_shortcut_lines", withChord([&shortcuts](const CheckedArgs&, const os::DesktopAction& action,
+                                                                       const os::KeyChord& chord) {
+        const auto lines = shortcuts.lines(action, chord);
         if (!lines) return Outcome::failure(QStringLiteral("no configuration lines for these keys"), QStringLiteral("unavailable"));
         QJsonArray texts;
         for (const std::string& line : lines->lines) texts.append(QString::fromStdString(line));
@@ -64,7 +80,9 @@ void registerDesktopShortcutCommands(bridge::CommandBridge& bridge, os::DesktopS
     }));
     bridge.handle("remove_desktop_shortcut", [&shortcuts](const CheckedArgs& args) {
         if (!shortcuts.needed()) return unavailable();
-        if (const auto problem = shortcuts.remove(actionOf(args))) return Outcome::failure(QString::fromStdString(*problem));
+        const auto action = actionOf(args);
+        if (!action) return notACommand();
+        if (const auto problem = shortcuts.remove(*action)) return Outcome::failure(QString::fromStdString(*problem));
         return Outcome::null();
     });
 }

@@ -100,9 +100,9 @@ struct ToolkitArguments {
     char* argv[2];
 };
 
-int forwardRequest(Request request, Language language, ToolkitArguments& toolkit) {
+int forwardRequest(const CommandLine& line, Language language, ToolkitArguments& toolkit) {
     QCoreApplication app(toolkit.argc, toolkit.argv);
-    const RemoteOutcome outcome = sendToRunning(request, language);
+    const RemoteOutcome outcome = sendToRunning(line, language);
     if (!outcome.message.isEmpty()) print(stderr, outcome.message);
     return outcome.exitStatus;
 }
@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
         case Request::DictationPress:
         case Request::DictationRelease:
         case Request::Palette:
-        case Request::Quit: return forwardRequest(line.request, language, toolkit);
+        case Request::RunCommand:
+        case Request::Quit: return forwardRequest(line, language, toolkit);
         case Request::Start:
         case Request::StartInBackground:
         case Request::Show: return startOrShow(line.request, language, toolkit);

@@ -6,14 +6,21 @@
 #include <QDBusReply>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 #include <algorithm>
 #include <unistd.h>
 #include <utility>
 
+#include "host/command_id.h"
+
 namespace parlex::host {
 
-RemoteControl::RemoteControl(QObject* parent) : QObject(parent) {}
+RemoteControl::RemoteControl(QObject* parent) : QObject(parent) {
+    sinceStart_.start();
+    heldReleaseDue_.setSingleShot(true);
+    connect(&heldReleaseDue_, &QTimer::timeout, this, &RemoteControl::dropHeldReleaseWhenDue);
+}
 
 void RemoteControl::setActions(Actions actions) {
     actions_ = std::move(actions);
@@ -54,28 +61,75 @@ void RemoteControl::Quit() {
 
 void RemoteControl::ToggleDictation() {
     if (refuseOtherUsers()) return;
-    queueForPage(QStringLiteral("toggle-dictation"));
+    setDelayedReply(true);
+    queueForPage({QStringLiteral("toggle-dictation"), {}}, message());
 }
 
 void RemoteControl::DictationPress() {
     if (refuseOtherUsers()) return;
-    queueForPage(QStringLiteral("dictation-press"));
+    dictationKey(DictationKeyOrder::Key::Press);
 }
 
 void RemoteControl::DictationRelease() {
     if (refuseOtherUsers()) return;
-    queueForPage(QStringLiteral("dictation-release"));
+    dictationKey(DictationKeyOrder::Key::Release);
 }
 
 void RemoteControl::OpenPalette() {
     if (refuseOtherUsers()) return;
-    queueForPage(QStringLiteral("palette"));
+    setDelayedReply(true);
+    queueForPage({QStringLiteral("palette"), {}}, message());
 }
 
-void RemoteControl::queueForPage(const QString& name) {
+void RemoteControl::RunCommand(const QString& commandId) {
+    if (refuseOtherUsers()) return;
+    if (!isCommandId(commandId)) {
+        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("not a command's id"));
+        return;
+    }
     setDelayedReply(true);
+    queueForPage({QStringLiteral("run-command"), commandId}, message());
+}
+
+void RemoteControl::dictationKey(DictationKeyOrder::Key key) {
+    setDelayedReply(true);
+    const bool press = key == DictationKeyOrder::Key::Press;
+    perform(keyOrder_.arrive(key, sinceStart_.elapsed()),
+            press ? QStringLiteral("dictation-press") : QStringLiteral("dictation-release"), message());
+}
+
+void RemoteControl::perform(const std::vector<DictationKeyOrder::Step>& steps, const QString& name,
+                            const QDBusMessage& call) {
+    using Step = DictationKeyOrder::Step;
+    for (const Step step : steps) {
+        switch (step) {
+        case Step::Pass: queueForPage({name, {}}, call); break;
+        case Step::Hold: heldRelease_ = call; break;
+        case Step::PassHeld:
+            if (heldRelease_) queueForPage({QStringLiteral("dictation-release"), {}}, *heldRelease_);
+            heldRelease_.reset();
+            break;
+        case Step::DropHeld:
+            // Nothing of Parlex's was held down by that key: the request is done.
+            if (heldRelease_) QDBusConnection::sessionBus().send(heldRelease_->createReply());
+            heldRelease_.reset();
+            break;
+        }
+    }
+    if (const auto due = keyOrder_.heldUntil()) {
+        heldReleaseDue_.start(static_cast<int>(std::max<qint64>(0, *due - sinceStart_.elapsed())));
+    } else {
+        heldReleaseDue_.stop();
+    }
+}
+
+void RemoteControl::dropHeldReleaseWhenDue() {
+    perform(keyOrder_.expire(sinceStart_.elapsed()), QString(), QDBusMessage());
+}
+
+void RemoteControl::queueForPage(PageActionName action, const QDBusMessage& call) {
     const quint64 id = nextId_++;
-    pageActions_.push_back({id, name, message()});
+    pageActions_.push_back({id, std::move(action), call});
     QTimer::singleShot(kPageTakeMs, this, [this, id] { expire(id); });
     if (ready_) actions_.pageActionsWaiting();
 }
@@ -88,20 +142,24 @@ void RemoteControl::expire(quint64 id) {
     pageActions_.erase(waiting);
 }
 
-QStringList RemoteControl::takePageActions() {
-    QStringList names;
-    for (const PageAction& action : pageActions_) {
-        names.append(action.name);
-        QDBusConnection::sessionBus().send(action.call.createReply());
+std::vector<RemoteControl::PageActionName> RemoteControl::takePageActions() {
+    std::vector<PageActionName> actions;
+    for (const PageAction& waiting : pageActions_) {
+        actions.push_back(waiting.action);
+        QDBusConnection::sessionBus().send(waiting.call.createReply());
     }
     pageActions_.clear();
-    return names;
+    return actions;
 }
 
 void RemoteControl::registerCommands(bridge::CommandBridge& bridge) {
     bridge.handle("take_remote_actions", [this](const bridge::CheckedArgs&) {
-        const QJsonArray names = QJsonArray::fromStringList(takePageActions());
-        return bridge::Outcome::result(QJsonDocument(names).toJson(QJsonDocument::Compact));
+        QJsonArray actions;
+        for (const PageActionName& action : takePageActions()) {
+            const QJsonValue commandId = action.commandId.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(action.commandId);
+            actions.append(QJsonObject{{"action", action.name}, {"commandId", commandId}});
+        }
+        return bridge::Outcome::result(QJsonDocument(actions).toJson(QJsonDocument::Compact));
     });
 }
 

@@ -2,12 +2,17 @@
 
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QObject>
-#include <QStringList>
+#include <QString>
+#include <QTimer>
 #include <functional>
 #include <list>
+#include <optional>
+#include <vector>
 
 #include "bridge/command_bridge.h"
+#include "host/dictation_key_order.h"
 
 namespace parlex::host {
 
@@ -20,10 +25,10 @@ inline constexpr const char* kBusInterface = "app.parlex.Parlex";
 inline constexpr const char* kNotReadyError = "app.parlex.Parlex.Error.NotReady";
 
 // The requests the running Parlex takes over the session bus, from programs of the same user only.
-// Showing the dashboard and quitting are done by the host; a dictation toggle and the palette are
-// the main page's work: they wait in a queue that the page takes with `take_remote_actions` after
-// the `remote-actions` event (and once when it starts), and their callers are answered when the
-// page has taken them, or with kNotReadyError when it has not within kPageTakeMs.
+// Showing the dashboard and quitting are done by the host; the dictation, the palette and a command
+// are the main page's work: they wait in a queue that the page takes with `take_remote_actions`
+// after the `remote-actions` event (and once when it starts), and their callers are answered when
+// the page has taken them, or with kNotReadyError when it has not within kPageTakeMs.
 class RemoteControl : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.parlex.Parlex")
@@ -41,10 +46,15 @@ public:
     // Requests that arrive before the actions are given are carried out when they are.
     void setActions(Actions actions);
 
-    // The waiting page actions ("toggle-dictation", "dictation-press", "dictation-release", "palette"),
-    // oldest first; their callers are
-    // answered.
-    QStringList takePageActions();
+    struct PageActionName {
+        QString name;
+        // For "run-command": the command's id.
+        QString commandId;
+        bool operator==(const PageActionName&) const = default;
+    };
+    // The waiting page actions ("toggle-dictation", "dictation-press", "dictation-release", "palette",
+    // "run-command"), oldest first; their callers are answered.
+    std::vector<PageActionName> takePageActions();
 
     void registerCommands(bridge::CommandBridge& bridge);
 
@@ -54,18 +64,23 @@ public slots:
     void DictationPress();
     void DictationRelease();
     void OpenPalette();
+    // Refused (InvalidArgs) unless `commandId` has a command id's form.
+    void RunCommand(const QString& commandId);
     void Quit();
 
 private:
     struct PageAction {
         quint64 id;
-        QString name;
+        PageActionName action;
         QDBusMessage call;
     };
 
     bool refuseOtherUsers();
-    void queueForPage(const QString& name);
+    void queueForPage(PageActionName action, const QDBusMessage& call);
     void expire(quint64 id);
+    void dictationKey(DictationKeyOrder::Key key);
+    void perform(const std::vector<DictationKeyOrder::Step>& steps, const QString& name, const QDBusMessage& call);
+    void dropHeldReleaseWhenDue();
 
     Actions actions_;
     bool ready_ = false;
@@ -73,6 +88,11 @@ private:
     bool quitWaiting_ = false;
     std::list<PageAction> pageActions_;
     quint64 nextId_ = 1;
+    DictationKeyOrder keyOrder_;
+    QElapsedTimer sinceStart_;
+    // The call of the release that waits for its press.
+    std::optional<QDBusMessage> heldRelease_;
+    QTimer heldReleaseDue_;
 };
 
 }  // namespace parlex::host

@@ -43,10 +43,12 @@ Peer inspect(QDBusConnection& bus, const QString& connection) {
             uid.isValid() && uid.value() == ::getuid()};
 }
 
-QDBusMessage ask(QDBusConnection& bus, const Peer& peer, const char* method, int timeoutMs) {
-    const QDBusMessage call =
+QDBusMessage ask(QDBusConnection& bus, const Peer& peer, const char* method, int timeoutMs,
+                 const QVariantList& arguments = {}) {
+    QDBusMessage call =
         QDBusMessage::createMethodCall(peer.connection, QLatin1String(kObjectPath), QLatin1String(kBusInterface),
                                        QLatin1String(method));
+    call.setArguments(arguments);
     return bus.call(call, QDBus::Block, timeoutMs);
 }
 
@@ -65,6 +67,7 @@ const char* methodFor(Request request) {
     case Request::DictationPress: return "DictationPress";
     case Request::DictationRelease: return "DictationRelease";
     case Request::Palette: return "OpenPalette";
+    case Request::RunCommand: return "RunCommand";
     default: return "Quit";
     }
 }
@@ -116,7 +119,8 @@ void releaseInstance() {
     bus.unregisterObject(QLatin1String(kObjectPath));
 }
 
-RemoteOutcome sendToRunning(Request request, Language language) {
+RemoteOutcome sendToRunning(const CommandLine& line, Language language) {
+    const Request request = line.request;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return {1, message(Message::NoSessionBus, language)};
     const QString owner = currentOwner(bus);
@@ -125,7 +129,8 @@ RemoteOutcome sendToRunning(Request request, Language language) {
     if (!peer.sameUser) return {1, message(Message::ForeignOwner, language).arg(peer.pid)};
 
     const bool quitting = request == Request::Quit;
-    const QDBusMessage reply = ask(bus, peer, methodFor(request), quitting ? kShowAnswerMs : kRequestAnswerMs);
+    const QVariantList arguments = request == Request::RunCommand ? QVariantList{line.commandId} : QVariantList{};
+    const QDBusMessage reply = ask(bus, peer, methodFor(request), quitting ? kShowAnswerMs : kRequestAnswerMs, arguments);
     if (answered(reply)) {
         if (quitting && !waitUntilGone(bus, owner, kQuitMs)) return {1, message(Message::StillRunning, language)};
         return {0, {}};

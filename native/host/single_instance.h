@@ -33,9 +33,9 @@ struct RemoteOutcome {
     QString message;  // what to print on the standard error, or empty
 };
 
-// Passes --toggle-dictation, --dictation-press, --dictation-release, --palette or --quit to the running
-// Parlex. --quit waits until that
-// Parlex has ended. Needs the (core) application object.
-RemoteOutcome sendToRunning(Request request, Language language);
+// Passes --toggle-dictation, --dictation-press, --dictation-release, --palette, --run-command (with
+// its command's id) or --quit to the running Parlex. --quit waits until that Parlex has ended.
+// Needs the (core) application object.
+RemoteOutcome sendToRunning(const CommandLine& line, Language language);
 
 }  // namespace parlex::host

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/accessibility.h"
 #include "platform/accessibility_switch.h"
@@ -35,6 +36,15 @@ public:
     virtual Platform& platform() = 0;
 };
 
+// Where a session's shortcuts come from, as the Shortcuts page names it.
+enum class ShortcutSource {
+    Grab,             // Parlex takes its keys itself (X11, Windows)
+    Portal,           // the desktop portal's global shortcuts
+    KGlobalAccel,     // KDE's global shortcuts service
+    DesktopSettings,  // Parlex adds its entries to the desktop's keyboard settings (GNOME without the portal)
+    DesktopLines,     // the user adds Parlex's lines to the desktop's configuration file (Sway)
+};
+
 // Everything one desktop platform offers. One implementation per platform under native/platform/,
 // chosen when Parlex is built (and among the Linux desktops when it starts), and a fake for tests.
 // Made once the toolkit's application object exists; everything but the text services is used from
@@ -52,6 +62,9 @@ public:
     virtual Notifications& notifications() = 0;
     virtual StartAtLogin& startAtLogin() = 0;
     virtual DesktopShortcuts& desktopShortcuts() = 0;
+    // Where the shortcuts come from on this session; nullopt where none can be had (no program may
+    // take a key, and Parlex knows no settings of the desktop to bind them in).
+    virtual std::optional<ShortcutSource> shortcutSource() = 0;
     // Whether pasting into another application needs the user's consent to remote control, which the
     // desktop asks for the first time Parlex pastes.
     virtual bool pasteNeedsRemoteControl() = 0;

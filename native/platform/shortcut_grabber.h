@@ -23,7 +23,18 @@ enum class GrabFailure {
     Unavailable,  // this session lets no program take keys system-wide
     NoKey,        // no key of the current layout types the chord's key
     Taken,        // another program holds the chord
+    Refused,      // the desktop, or the user in its dialog, declined to bind it
     Failed,       // the desktop refused for another reason
+};
+
+// What the desktop made of a chord `grab` took, where it answers after `grab` has returned.
+struct GrabOutcome {
+    // Why the desktop did not bind the chord; nullopt once it did.
+    std::optional<GrabFailure> failure;
+    // The keys the desktop bound to it, in the desktop's own words for the user ("Ctrl+Shift+Space"),
+    // which may differ from the chord's: the user may choose others. Empty where it does not say.
+    std::string keys;
+    bool operator==(const GrabOutcome&) const = default;
 };
 
 // Shortcuts taken from every application: their presses and releases come here instead of going to
@@ -35,6 +46,10 @@ public:
         std::function<void(const KeyChord& chord, bool pressed)> key;
         // The keys now type other characters: chords taken before were taken on the old layout's keys.
         std::function<void()> layoutChanged;
+        // Where the desktop answers for a chord after `grab` returned (the desktop portal, KDE's
+        // global shortcuts): its answer, and a new one each time it binds the chord anew. A grabber
+        // whose `grab` has the last word never calls it.
+        std::function<void(const KeyChord& chord, const GrabOutcome& outcome)> outcome;
     };
 
     virtual ~ShortcutGrabber() = default;

@@ -22,6 +22,8 @@ GlobalShortcuts::Failure failureOf(os::GrabFailure failure, const QString& accel
     case os::GrabFailure::Taken:
         return {QStringLiteral("taken"),
                 QStringLiteral("the shortcut \"%1\" is already taken by another program").arg(accelerator)};
+    case os::GrabFailure::Refused:
+        return {QStringLiteral("refused"), QStringLiteral("the desktop refused the shortcut \"%1\"").arg(accelerator)};
     case os::GrabFailure::Failed: break;
     }
     return {QStringLiteral("failed"), QStringLiteral("the shortcut \"%1\" could not be grabbed").arg(accelerator)};
@@ -33,6 +35,7 @@ GlobalShortcuts::GlobalShortcuts(os::ShortcutGrabber& grabber, EventHub& events)
     grabber_.setListener({
         [this](const os::KeyChord& chord, bool pressed) { deliver(chord, pressed); },
         [this] { events_.broadcast(QStringLiteral("keyboard-layout-changed")); },
+        [this](const os::KeyChord& chord, const os::GrabOutcome& outcome) { answered(chord, outcome); },
     });
 }
 
@@ -81,6 +84,31 @@ QByteArray GlobalShortcuts::layoutKeysJson() const {
     return QJsonDocument(keys).toJson(QJsonDocument::Compact);
 }
 
+QByteArray GlobalShortcuts::outcomesJson() const {
+    QJsonArray answers;
+    for (const Registration& registration : registrations_) {
+        const auto found = std::ranges::find_if(outcomes_, [&](const auto& o) { return o.first == registration.chord; });
+        if (found == outcomes_.end()) continue;
+        const os::GrabOutcome& outcome = found->second;
+        const QJsonValue failure = outcome.failure ? QJsonValue(failureOf(*outcome.failure, registration.accelerator).reason)
+                                                   : QJsonValue(QJsonValue::Null);
+        const QJsonValue keys = outcome.keys.empty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromStdString(outcome.keys));
+        answers.append(QJsonObject{{"accelerator", registration.accelerator}, {"failure", failure}, {"keys", keys}});
+    }
+    return QJsonDocument(answers).toJson(QJsonDocument::Compact);
+}
+
+void GlobalShortcuts::answered(const os::KeyChord& chord, const os::GrabOutcome& outcome) {
+    const auto found = std::ranges::find_if(outcomes_, [&](const auto& o) { return o.first == chord; });
+    if (found != outcomes_.end()) {
+        if (found->second == outcome) return;
+        found->second = outcome;
+    } else {
+        outcomes_.emplace_back(chord, outcome);
+    }
+    events_.broadcast(QStringLiteral("shortcut-outcomes"));
+}
+
 void GlobalShortcuts::registerCommands(bridge::CommandBridge& bridge) {
     using bridge::CheckedArgs;
     using bridge::Outcome;
@@ -102,6 +130,7 @@ void GlobalShortcuts::registerCommands(bridge::CommandBridge& bridge) {
         return Outcome::result(isRegistered(args.value("accelerator").toString()) ? "true" : "false");
     });
     bridge.handle("keyboard_layout_keys", [this](const CheckedArgs&) { return Outcome::result(layoutKeysJson()); });
+    bridge.handle("get_shortcut_outcomes", [this](const CheckedArgs&) { return Outcome::result(outcomesJson()); });
 }
 
 void GlobalShortcuts::deliver(const os::KeyChord& chord, bool pressed) {

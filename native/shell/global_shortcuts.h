@@ -20,6 +20,12 @@ class EventHub;
 // An accelerator names its key by the character the key types; the grab takes the key that types
 // it on the current keyboard layout. When the layout changes, the pages get the
 // `keyboard-layout-changed` event and register their shortcuts again, on the new layout's keys.
+//
+// Where the desktop answers for a shortcut after it was registered (the desktop portal, KDE's global
+// shortcuts), its answer is kept for the chord, bound on which keys or refused, and the pages get the
+// `shortcut-outcomes` event: `get_shortcut_outcomes` then gives the answers for the accelerators
+// registered now. An answer stays with its chord over the pages' letting go of their shortcuts and
+// taking them again, which the desktop is not asked about anew.
 class GlobalShortcuts {
 public:
     GlobalShortcuts(os::ShortcutGrabber& grabber, EventHub& events);
@@ -39,9 +45,12 @@ public:
     bool isRegistered(const QString& accelerator) const;
     // The keys of the current layout that type characters, as JSON: [{name, symbols}].
     QByteArray layoutKeysJson() const;
+    // The desktop's answers for the registered accelerators, as JSON: [{accelerator, failure, keys}],
+    // `failure` a refusal's reason or null, `keys` the desktop's words for the keys it bound or null.
+    QByteArray outcomesJson() const;
 
     // register_shortcut {accelerator, name?} (a refusal's code is its reason), unregister_shortcut,
-    // unregister_all_shortcuts, is_shortcut_registered and keyboard_layout_keys.
+    // unregister_all_shortcuts, is_shortcut_registered, keyboard_layout_keys and get_shortcut_outcomes.
     void registerCommands(bridge::CommandBridge& bridge);
 
 private:
@@ -52,10 +61,13 @@ private:
     };
 
     void deliver(const os::KeyChord& chord, bool pressed);
+    void answered(const os::KeyChord& chord, const os::GrabOutcome& outcome);
 
     os::ShortcutGrabber& grabber_;
     EventHub& events_;
     std::vector<Registration> registrations_;
+    // The desktop's last answer for each chord it answered for.
+    std::vector<std::pair<os::KeyChord, os::GrabOutcome>> outcomes_;
 };
 
 }  // namespace parlex::shell

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Screenshots of what the pages say on GNOME's Wayland session, in English, French and Spanish: the
-// Shortcuts page with the dictation's GNOME keyboard shortcut added and the palette's to add, the
-// Permissions page and the onboarding's list. Run inside the GNOME test session:
+// Shortcuts page with the dictation's GNOME keyboard shortcut added and the palette's to add, a
+// command's own entry on the Commands page, the Permissions page and the onboarding's list. Run
+// inside the GNOME test session:
 //   scripts/test-session run --wayland gnome --size 1920x1080 -- node scripts/screens/gnome.mjs OUT_DIR
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -24,6 +25,17 @@ try {
     });
     await sleep(400);
     await shoot(`${language}-gnome-shortcuts`);
+    await nav(4);
+    await waitFor(() => app.main.evaluate(() => document.querySelector('[data-command-id="builtin.fix_grammar"] [aria-expanded]') !== null), {
+      what: 'the commands',
+    });
+    await app.main.evaluate(() => document.querySelector('[data-command-id="builtin.fix_grammar"] [aria-expanded]').click());
+    await waitFor(() => app.main.evaluate(() => document.querySelector('[data-testid=desktop-shortcut-run-command] button') !== null), {
+      what: "the command's GNOME shortcut button",
+    });
+    await app.main.evaluate(() => document.querySelector('[data-testid=desktop-shortcut-run-command]').scrollIntoView({ block: 'center' }));
+    await sleep(400);
+    await shoot(`${language}-gnome-commands`);
     await nav(1);
     await sleep(800);
     await shoot(`${language}-gnome-permissions`);

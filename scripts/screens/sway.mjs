@@ -1,6 +1,7 @@
 #!/usr/bin/env node
-// Screenshots of the Shortcuts and Permissions pages on Sway, in English, French and Spanish: the
-// dictation's lines already in Sway's configuration file and the palette's to add. Run inside the
+// Screenshots of the Shortcuts, Commands and Permissions pages on Sway, in English, French and
+// Spanish: the dictation's lines already in Sway's configuration file and the palette's to add, and
+// a command's own line. Run inside the
 // Sway test session (OUT_DIR must be writable by the session's user):
 //   scripts/test-session run --wayland sway --size 1920x1080 -- node scripts/screens/sway.mjs OUT_DIR
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -27,6 +28,17 @@ try {
     });
     await sleep(400);
     await shoot(`${language}-sway-shortcuts`);
+    await nav(4);
+    await waitFor(() => app.main.evaluate(() => document.querySelector('[data-command-id="builtin.fix_grammar"] [aria-expanded]') !== null), {
+      what: 'the commands',
+    });
+    await app.main.evaluate(() => document.querySelector('[data-command-id="builtin.fix_grammar"] [aria-expanded]').click());
+    await waitFor(() => app.main.evaluate(() => document.querySelector('[data-testid=desktop-shortcut-run-command] pre') !== null), {
+      what: "the command's line",
+    });
+    await app.main.evaluate(() => document.querySelector('[data-testid=desktop-shortcut-run-command]').scrollIntoView({ block: 'center' }));
+    await sleep(400);
+    await shoot(`${language}-sway-commands`);
     await nav(1);
     await sleep(800);
     await shoot(`${language}-sway-permissions`);

@@ -71,3 +71,32 @@ test("the Shortcuts page adds and removes Parlex's custom shortcut in GNOME's se
     gsettings('reset', LIST, 'custom-keybindings');
   }
 });
+
+test("a command's own shortcut gets its own entry from the Commands page, running the command by its id", { skip }, async () => {
+  const command = `${FOLDER}/parlex-run-builtin-fix_grammar/`;
+  const app = await Parlex.start({ env: { XDG_RUNTIME_DIR: process.env.XDG_RUNTIME_DIR } });
+  try {
+    await app.setStoredSettings({ onboarded: true });
+    await waitFor(() => app.main.evaluate(() => document.querySelector('nav') !== null), { what: 'the dashboard', timeout: 15000 });
+    await clickNav(app, 'Commands');
+    await app.main.evaluate(() => document.querySelector('[data-command-id="builtin.fix_grammar"] [aria-expanded]').click());
+    await waitFor(async () => (await panelText(app, 'run-command'))?.includes("Add to GNOME's keyboard shortcuts"), {
+      what: "the button to add the command's shortcut",
+    });
+    await clickButton(app.main, "Add to GNOME's keyboard shortcuts");
+    await waitFor(async () => (await panelText(app, 'run-command'))?.includes('GNOME runs Parlex when you press these keys.'), {
+      what: "the command's shortcut added",
+    });
+    assert.equal(listed(), `['${command}']`);
+    assert.deepEqual(entry(command), {
+      name: "'Parlex: Fix grammar'",
+      command: `'${binary} --run-command builtin.fix_grammar'`,
+      binding: "'<Control><Shift>g'",
+    });
+    await clickButton(app.main, "Remove from GNOME's keyboard shortcuts");
+    await waitFor(() => listed() === '@as []', { what: "the command's shortcut removed" });
+  } finally {
+    await app.stop();
+    gsettings('reset', LIST, 'custom-keybindings');
+  }
+});

@@ -163,6 +163,20 @@ export const pressPortalShortcut = (id, pressed = true) =>
     '--object-path', '/org/parlex/test/Shortcuts', '--method', `org.parlex.test.Shortcuts.${pressed ? 'Press' : 'Release'}`, id],
   { stdio: 'ignore', timeout: 5000 });
 
+/**
+ * How the desktop answers the portal bindings asked from now on: with `response` (0 bound, 1 the
+ * user cancelled), leaving out the shortcuts `refused` (ids), and binding those `chosen`
+ * ({ id: trigger }) on other keys.
+ */
+export function answerPortalBindings(response, refused = [], chosen = {}) {
+  const text = (value) => `'${value.replace(/[\\']/g, '\\$&')}'`;
+  execFileSync('gdbus', ['call', '--session', '--dest', 'org.freedesktop.impl.portal.desktop.parlexshortcuts',
+    '--object-path', '/org/parlex/test/Shortcuts', '--method', 'org.parlex.test.Shortcuts.SetAnswer', String(response),
+    `@as [${refused.map(text).join(', ')}]`,
+    `@a{ss} {${Object.entries(chosen).map(([id, trigger]) => `${text(id)}: ${text(trigger)}`).join(', ')}}`],
+  { stdio: 'ignore', timeout: 5000 });
+}
+
 /** The Wayland clipboard's text, null when it holds none. */
 export function waylandClipboardText() {
   try {

@@ -1,6 +1,6 @@
 // One Parlex per session and the command line that drives it: a second start shows the first's
-// dashboard and leaves; --toggle-dictation, --palette and --quit reach the running one over the
-// session bus; bad options, a hung or foreign owner of the bus name and a start during a start.
+// dashboard and leaves; --toggle-dictation, --palette, --run-command and --quit reach the running one
+// over the session bus; bad options, a hung or foreign owner of the bus name and a start during a start.
 import { test, before, after, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
@@ -78,7 +78,7 @@ test('help, version and bad options: printed without a display or a running Parl
   const help = await parlex(['--help'], { env: noDisplay });
   assert.equal(help.status, 0);
   assert.match(help.stdout, /^Usage: parlex \[OPTION\]/);
-  for (const option of ['--show', '--toggle-dictation', '--dictation-press', '--dictation-release', '--palette', '--quit', '--background', '--help', '--version']) {
+  for (const option of ['--show', '--toggle-dictation', '--dictation-press', '--dictation-release', '--palette', '--run-command', '--quit', '--background', '--help', '--version']) {
     assert.ok(help.stdout.includes(`  ${option} `), option);
   }
   assert.deepEqual(await parlex(['--version'], { env: noDisplay }).then((r) => [r.status, r.stdout]), [0, 'Parlex 0.1.1\n']);
@@ -88,6 +88,8 @@ test('help, version and bad options: printed without a display or a running Parl
     [['--show', '--show'], 'parlex: "--show" is given more than once'],
     [['--quit', '--palette'], 'parlex: "--quit" and "--palette" cannot be used together'],
     [['dictate'], 'parlex: unknown option "dictate"'],
+    [['--run-command'], 'parlex: "--run-command" needs a command\'s id, such as builtin.polish'],
+    [['--run-command', 'custom.1; reboot'], 'parlex: "custom.1; reboot" is not a command\'s id (builtin.NAME or custom.DIGITS)'],
   ]) {
     const run = await parlex(args, { env: noDisplay });
     assert.equal(run.status, 2, args.join(' '));
@@ -101,9 +103,9 @@ test('help, version and bad options: printed without a display or a running Parl
 
 test('with no Parlex running, requests for it say so and fail; without a session bus too', async () => {
   assert.equal(busNameOwned(), false, 'no Parlex left over from another test');
-  for (const option of ['--toggle-dictation', '--dictation-press', '--dictation-release', '--palette', '--quit']) {
-    const run = await parlex([option]);
-    assert.deepEqual([run.status, run.stderr], [1, 'Parlex is not running.\n'], option);
+  for (const options of [['--toggle-dictation'], ['--dictation-press'], ['--dictation-release'], ['--palette'], ['--run-command', 'builtin.polish'], ['--quit']]) {
+    const run = await parlex(options);
+    assert.deepEqual([run.status, run.stderr], [1, 'Parlex is not running.\n'], options.join(' '));
   }
   const spanish = await parlex(['--quit'], { env: { LANG: 'es_ES.UTF-8', LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '' } });
   assert.equal(spanish.stderr, 'Parlex no está en marcha.\n');
@@ -178,6 +180,29 @@ describe('a running Parlex, driven from the command line', () => {
     assert.equal((await parlex(['--palette'])).status, 0);
     await waitFor(() => app.main.evaluate(() => document.querySelector('[cmdk-input]') !== null), { what: 'the palette' });
     await app.main.keyboard.press('Escape');
+  });
+
+  test('--run-command runs the command on the selected text of the focused application; a bad id on the bus is refused', async () => {
+    await app.call('present_presence_bar');
+    backend.reset();
+    backend.script({ path: 'ai:complete', result: { text: 'world' } });
+    const field = await gtkField({ title: 'command target', text: 'Hello wrold', select: [6, 11] });
+    try {
+      await waitFor(() => field.state().selection?.join() === '6,11', { what: 'the selection' });
+      assert.equal((await parlex(['--run-command', 'builtin.fix_grammar'])).status, 0);
+      await waitFor(() => field.state().text === 'Hello world', { what: 'the selection replaced', timeout: 15000 });
+      assert.equal(calls('ai:complete').at(-1).args.messages[1].content, '<selected_text>\nwrold\n</selected_text>');
+    } finally {
+      field.stop();
+    }
+    let refused = '';
+    try {
+      execFileSync('gdbus', ['call', '--session', '--dest', 'app.parlex.Parlex', '--object-path', '/app/parlex/Parlex',
+        '--method', 'app.parlex.Parlex.RunCommand', '../builtin.polish'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+    } catch (error) {
+      refused = String(error.stderr);
+    }
+    assert.match(refused, /InvalidArgs/);
   });
 
   test('--quit ends it with code 0 and the settings kept; then the name is free', async () => {

@@ -1,13 +1,22 @@
 // Shortcuts on a Wayland session whose desktop portal offers global shortcuts (GNOME 48 and later,
 // KDE Plasma 6): Parlex binds its shortcuts through the portal, named as its pages name them; the
-// Shortcuts page offers holding the key instead of GNOME's keyboard settings; and holding the bound
-// keys dictates into the focused Wayland field, the release ending the dictation.
+// Shortcuts page offers holding the key instead of GNOME's keyboard settings, and shows on each row
+// the keys the desktop bound or that it refused the binding; and holding the bound keys dictates
+// into the focused Wayland field, the release ending the dictation.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { Parlex, clickNav, microphone, pageText, root, sleep, testBackendBinary, testBackendPort, waitFor } from './harness.mjs';
 import { speechLikeWav } from './audio.mjs';
-import { accessibleFocus, globalShortcutEvents, onGnomeWayland, onShortcutPortal, pressPortalShortcut, waylandGtkField } from './gnome.mjs';
+import {
+  accessibleFocus,
+  answerPortalBindings,
+  globalShortcutEvents,
+  onGnomeWayland,
+  onShortcutPortal,
+  pressPortalShortcut,
+  waylandGtkField,
+} from './gnome.mjs';
 
 const skip = !(onGnomeWayland() && onShortcutPortal()) && 'needs scripts/test-session --wayland gnome-shortcuts';
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
@@ -48,13 +57,17 @@ test("Parlex binds its shortcuts through the portal, named as its pages name the
     { id: 'CTRL+SHIFT+p', description: 'Polish text', preferred_trigger: 'CTRL+SHIFT+p' },
     { id: 'CTRL+SHIFT+g', description: 'Fix grammar', preferred_trigger: 'CTRL+SHIFT+g' },
   ]);
-  assert.equal((await app.call('get_desktop_features')).ok.desktopShortcuts, false);
+  assert.equal((await app.call('get_desktop_features')).ok.shortcutSource, 'portal');
 
   await app.setStoredSettings({ onboarded: true });
   await waitFor(() => app.main.evaluate(() => document.querySelector('nav') !== null), { what: 'the dashboard', timeout: 15000 });
   await clickNav(app, 'Shortcuts');
   await waitFor(async () => (await pageText(app)).includes('Hold to dictate into the current app.'), { what: 'the hold-to-talk row' });
   assert.ok(!(await pageText(app)).includes("Add to GNOME's keyboard shortcuts"));
+  assert.ok((await pageText(app)).includes("These shortcuts go through the desktop's global shortcuts."));
+  await waitFor(async () => (await pageText(app)).includes('The desktop runs this shortcut on Ctrl+Shift+Space.'), {
+    what: 'the keys the desktop bound, on the dictation row',
+  });
 });
 
 test('holding the bound keys dictates into the focused Wayland field; the release ends it', { skip }, async () => {
@@ -76,5 +89,47 @@ test('holding the bound keys dictates into the focused Wayland field; the releas
     assert.deepEqual(currentBinding(), bound, 'nothing is bound anew while the key is held');
   } finally {
     field.stop();
+  }
+});
+
+/** The text of a row of the Shortcuts page. */
+const rowText = (action) =>
+  app.main.evaluate((action) => document.querySelector(`[data-testid="shortcut-row-${action}"]`)?.textContent ?? '', action);
+
+test('a binding the desktop refuses shows on its row, and keys the user chose instead show on theirs', { skip }, async () => {
+  const sessions = () => globalShortcutEvents().filter((event) => event.kind === 'shortcuts-session').length;
+  const before = sessions();
+  // The user, asked again once the shortcuts change, moves the dictation to other keys and leaves the palette out.
+  answerPortalBindings(0, ['CTRL+SHIFT+l'], { [DICTATION]: 'ALT+d' });
+  try {
+    const saved = await app.main.evaluate(() => JSON.parse(localStorage.getItem('orvik-app-v1')).state);
+    await app.setStoredSettings({
+      hotkeys: saved.hotkeys.map((b) => (b.action === 'command_palette' ? { ...b, accelerator: 'CmdOrCtrl+Shift+L' } : b)),
+    });
+    await waitFor(() => sessions() > before, { what: 'the shortcuts bound anew', timeout: 20000 });
+    await waitFor(() => app.main.evaluate(() => document.querySelector('nav') !== null), { what: 'the dashboard', timeout: 15000 });
+    await clickNav(app, 'Shortcuts');
+    await waitFor(async () => (await rowText('dictation_toggle')).includes('The desktop runs this shortcut on Alt+D.'), {
+      what: 'the keys the user chose', timeout: 15000,
+    });
+    await waitFor(async () => (await rowText('command_palette')).includes('The desktop refused this shortcut. Record other keys to ask it again.'), {
+      what: 'the refusal on its row',
+    });
+
+    // Cancelled in the desktop's dialog, no binding holds: every row says so.
+    answerPortalBindings(1);
+    const cancelled = sessions();
+    const now = await app.main.evaluate(() => JSON.parse(localStorage.getItem('orvik-app-v1')).state);
+    await app.setStoredSettings({
+      hotkeys: now.hotkeys.map((b) => (b.action === 'command_palette' ? { ...b, accelerator: 'CmdOrCtrl+Shift+K' } : b)),
+    });
+    await waitFor(() => sessions() > cancelled, { what: 'the shortcuts asked for again', timeout: 20000 });
+    await waitFor(() => app.main.evaluate(() => document.querySelector('nav') !== null), { what: 'the dashboard', timeout: 15000 });
+    await clickNav(app, 'Shortcuts');
+    for (const action of ['dictation_toggle', 'command_palette']) {
+      await waitFor(async () => (await rowText(action)).includes('The desktop refused this shortcut.'), { what: `the refusal on ${action}`, timeout: 15000 });
+    }
+  } finally {
+    answerPortalBindings(0);
   }
 });

@@ -231,19 +231,19 @@ std::variant<StartAtLoginState, std::string> FakeStartAtLogin::set(bool enabled)
     return state;
 }
 
-DesktopShortcutState FakeDesktopShortcuts::state(DesktopAction action, const KeyChord& chord) {
+DesktopShortcutState FakeDesktopShortcuts::state(const DesktopAction& action, const KeyChord& chord) {
     const auto found = entries.find(action);
     if (found == entries.end()) return DesktopShortcutState::Absent;
     return found->second.chord == chord ? DesktopShortcutState::Added : DesktopShortcutState::OtherKeys;
 }
 
-std::optional<std::string> FakeDesktopShortcuts::add(DesktopAction action, const KeyChord& chord, const std::string& name) {
+std::optional<std::string> FakeDesktopShortcuts::add(const DesktopAction& action, const KeyChord& chord, const std::string& name) {
     if (refusal) return refusal;
     entries[action] = {chord, name};
     return std::nullopt;
 }
 
-std::optional<std::string> FakeDesktopShortcuts::remove(DesktopAction action) {
+std::optional<std::string> FakeDesktopShortcuts::remove(const DesktopAction& action) {
     if (refusal) return refusal;
     entries.erase(action);
     return std::nullopt;

@@ -234,11 +234,10 @@ public:
     };
 
     bool needed() override { return isNeeded; }
-    DesktopShortcutState state(DesktopAction action, const KeyChord& chord) override;
-    std::optional<std::string> add(DesktopAction action, const KeyChord& chord, const std::string& name) override;
-    std::optional<std::string> remove(DesktopAction action) override;
-    std::optional<DesktopShortcutLines> lines(DesktopAction, const KeyChord&) override { return configLines; }
-    bool userAddsEntries() override { return configLines.has_value(); }
+    DesktopShortcutState state(const DesktopAction& action, const KeyChord& chord) override;
+    std::optional<std::string> add(const DesktopAction& action, const KeyChord& chord, const std::string& name) override;
+    std::optional<std::string> remove(const DesktopAction& action) override;
+    std::optional<DesktopShortcutLines> lines(const DesktopAction&, const KeyChord&) override { return configLines; }
 
     bool isNeeded = false;
     std::optional<DesktopShortcutLines> configLines;
@@ -257,6 +256,7 @@ public:
     Notifications& notifications() override { return desktopNotifications; }
     StartAtLogin& startAtLogin() override { return login; }
     DesktopShortcuts& desktopShortcuts() override { return keyboardSettings; }
+    std::optional<ShortcutSource> shortcutSource() override { return source; }
     bool pasteNeedsRemoteControl() override { return remoteControl; }
     // Services that all act on `localBackend`.
     std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,
@@ -270,6 +270,7 @@ public:
     FakeNotifications desktopNotifications;
     FakeStartAtLogin login;
     FakeDesktopShortcuts keyboardSettings;
+    std::optional<ShortcutSource> source = ShortcutSource::Grab;
     bool remoteControl = false;
     FakeLocalBackend localBackend;
 };

@@ -23,12 +23,17 @@ namespace parlex::os {
 namespace {
 
 // The desktop's service for shortcuts: the portal's where Plasma 6 or later offers it, KDE's own
-// global shortcuts otherwise.
-std::unique_ptr<GlobalShortcutService> shortcutService() {
+// global shortcuts otherwise; `source` says which.
+std::unique_ptr<GlobalShortcutService> shortcutService(std::optional<ShortcutSource>& source) {
     if (qEnvironmentVariableIntValue("KDE_SESSION_VERSION") >= 6) {
-        if (auto portal = PortalGlobalShortcuts::open()) return portal;
+        if (auto portal = PortalGlobalShortcuts::open()) {
+            source = ShortcutSource::Portal;
+            return portal;
+        }
     }
-    return KGlobalAccelShortcuts::open();
+    auto service = KGlobalAccelShortcuts::open();
+    if (service) source = ShortcutSource::KGlobalAccel;
+    return service;
 }
 
 std::unique_ptr<Keyboard> waylandKeys(bool fakeInput) {
@@ -62,7 +67,7 @@ private:
 KdePlatform::KdePlatform()
     : fakeInput_(compositorOffers(org_kde_kwin_fake_input_interface.name)),
       windowManagement_(compositorOffers(org_kde_plasma_window_management_interface.name)),
-      shortcuts_(shortcutService()),
+      shortcuts_(shortcutService(shortcutSource_)),
       // Parlex brings another application back only where KWin lets it.
       windows_(windowManagement_ ? std::make_unique<X11WindowSystem>() : std::make_unique<WaylandWindowSystem>()),
       startAtLogin_(autostartFolder(), QCoreApplication::applicationFilePath()) {}

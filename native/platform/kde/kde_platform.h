@@ -35,6 +35,7 @@ public:
     Notifications& notifications() override { return notifications_; }
     StartAtLogin& startAtLogin() override { return startAtLogin_; }
     DesktopShortcuts& desktopShortcuts() override { return desktopShortcuts_; }
+    std::optional<ShortcutSource> shortcutSource() override { return shortcutSource_; }
     bool pasteNeedsRemoteControl() override { return !fakeInput_; }
     std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,
                                                                  const std::string& executable) override;
@@ -42,6 +43,7 @@ public:
 private:
     bool fakeInput_;
     bool windowManagement_;
+    std::optional<ShortcutSource> shortcutSource_;
     AtspiFocusTracker focus_;
     WaylandShortcutGrabber shortcuts_;
     std::unique_ptr<X11WindowSystem> windows_;

@@ -5,6 +5,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QKeySequence>
 #include <QList>
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +49,8 @@ std::unique_ptr<KGlobalAccelShortcuts> KGlobalAccelShortcuts::open() {
 KGlobalAccelShortcuts::KGlobalAccelShortcuts(QDBusConnection bus, QString service)
     : bus_(std::move(bus)), service_(std::move(service)) {
     registerTypes();
+    // KDE's settings (or another program) gave one of Parlex's actions other keys.
+    bus_.connect(service_, kPath, kInterface, QStringLiteral("yourShortcutGotChanged"), this, SLOT(onKeysChanged(QDBusMessage)));
 }
 
 KGlobalAccelShortcuts::~KGlobalAccelShortcuts() {
@@ -104,7 +107,32 @@ std::optional<GrabFailure> KGlobalAccelShortcuts::bind(const KeyChord& chord, co
                      SLOT(onReleased(QDBusMessage)));
     }
     bound_.push_back(binding);
+    tellKeys(chord, inEffect.value());
     return std::nullopt;
+}
+
+// The keys in effect, in the toolkit's words for them ("Ctrl+Shift+Space").
+void KGlobalAccelShortcuts::tellKeys(const KeyChord& chord, const QList<int>& keys) {
+    if (!outcome_) return;
+    QStringList names;
+    for (const int key : keys) {
+        if (key != 0) names.append(QKeySequence(key).toString(QKeySequence::NativeText));
+    }
+    if (names.isEmpty()) {
+        outcome_(chord, {GrabFailure::Refused, {}});
+    } else {
+        outcome_(chord, {std::nullopt, names.join(QStringLiteral(", ")).toStdString()});
+    }
+}
+
+void KGlobalAccelShortcuts::onKeysChanged(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    if (message.service() != service_ || arguments.size() < 2) return;
+    const QStringList action = arguments.at(0).toStringList();
+    if (action.size() < 2 || action.at(0) != kComponent) return;
+    const auto found = std::ranges::find_if(bound_, [&](const Binding& b) { return b.id == action.at(1); });
+    if (found == bound_.end()) return;
+    tellKeys(found->chord, qdbus_cast<QList<int>>(arguments.at(1)));
 }
 
 void KGlobalAccelShortcuts::unbind(const KeyChord& chord) {

@@ -33,9 +33,14 @@ public:
     static std::unique_ptr<KGlobalAccelShortcuts> open();
     ~KGlobalAccelShortcuts() override;
 
-    // `key` is told of every press (true) and release of a bound chord; a key held down gives one
-    // press however often it repeats.
-    void setListener(std::function<void(const KeyChord& chord, bool pressed)> key) override { key_ = std::move(key); }
+    // `key` is told of every press (true) and release of a bound chord, a key held down giving one
+    // press however often it repeats; `outcome` of the keys in effect for a chord once it is bound,
+    // and again whenever they change in KDE's settings (Refused when none are left).
+    void setListener(std::function<void(const KeyChord& chord, bool pressed)> key,
+                     std::function<void(const KeyChord& chord, const GrabOutcome& outcome)> outcome) override {
+        key_ = std::move(key);
+        outcome_ = std::move(outcome);
+    }
     // Binds `chord`, called `name` (its id where it has none); nullopt once it is ours.
     std::optional<GrabFailure> bind(const KeyChord& chord, const std::string& name) override;
     void unbind(const KeyChord& chord) override;
@@ -43,6 +48,7 @@ public:
 private slots:
     void onPressed(const QDBusMessage& message);
     void onReleased(const QDBusMessage& message);
+    void onKeysChanged(const QDBusMessage& message);
 
 private:
     struct Binding {
@@ -54,12 +60,14 @@ private:
     KGlobalAccelShortcuts(QDBusConnection bus, QString service);
     QStringList actionOf(const Binding& binding, const QString& name) const;
     void deliver(const QDBusMessage& message, bool pressed);
+    void tellKeys(const KeyChord& chord, const QList<int>& keys);
 
     QDBusConnection bus_;
     // The service's unique name on the bus: the only sender whose signals count.
     QString service_;
     QString componentPath_;
     std::function<void(const KeyChord&, bool)> key_;
+    std::function<void(const KeyChord&, const GrabOutcome&)> outcome_;
     std::vector<Binding> bound_;
 };
 

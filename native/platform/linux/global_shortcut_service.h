@@ -16,8 +16,11 @@ class GlobalShortcutService {
 public:
     virtual ~GlobalShortcutService() = default;
 
-    // `key` is told of every press (true) and release of a bound chord.
-    virtual void setListener(std::function<void(const KeyChord& chord, bool pressed)> key) = 0;
+    // `key` is told of every press (true) and release of a bound chord; `outcome` of what the
+    // desktop made of a chord it was asked to bind, where it answers later or changes its mind (the
+    // keys it bound, which the user may have chosen, or why it did not bind it).
+    virtual void setListener(std::function<void(const KeyChord& chord, bool pressed)> key,
+                             std::function<void(const KeyChord& chord, const GrabOutcome& outcome)> outcome) = 0;
     // Binds `chord`, called `name` in the user's language; nullopt once asked for (also when it
     // already was), else why it cannot be.
     virtual std::optional<GrabFailure> bind(const KeyChord& chord, const std::string& name) = 0;

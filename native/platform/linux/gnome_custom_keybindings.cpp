@@ -70,12 +70,20 @@ std::string readString(GSettings* settings, const char* key) {
 
 }  // namespace
 
-std::string customKeybindingPath(DesktopAction action) {
-    return std::string(kFolder) + (action == DesktopAction::ToggleDictation ? "parlex-toggle-dictation/" : "parlex-palette/");
+std::string customKeybindingPath(const DesktopAction& action) {
+    switch (action.kind) {
+    case DesktopAction::ToggleDictation: return std::string(kFolder) + "parlex-toggle-dictation/";
+    case DesktopAction::Palette: return std::string(kFolder) + "parlex-palette/";
+    case DesktopAction::RunCommand: break;
+    }
+    // "builtin.fix_grammar" → "parlex-run-builtin-fix_grammar/": a command's id has no other dot.
+    std::string id = action.commandId;
+    std::ranges::replace(id, '.', '-');
+    return std::string(kFolder) + "parlex-run-" + id + "/";
 }
 
-std::string customKeybindingCommand(const std::string& executable, DesktopAction action) {
-    return commandWord(executable) + (action == DesktopAction::ToggleDictation ? " --toggle-dictation" : " --palette");
+std::string customKeybindingCommand(const std::string& executable, const DesktopAction& action) {
+    return commandWord(executable) + " " + desktopActionArguments(action);
 }
 
 std::vector<std::string> withCustomKeybinding(std::vector<std::string> paths, const std::string& path, bool present) {
@@ -91,7 +99,7 @@ bool GnomeCustomKeybindings::needed() {
     return listSchema() && entrySchema();
 }
 
-DesktopShortcutState GnomeCustomKeybindings::state(DesktopAction action, const KeyChord& chord) {
+DesktopShortcutState GnomeCustomKeybindings::state(const DesktopAction& action, const KeyChord& chord) {
     const Schema list = listSchema();
     const Schema entry = entrySchema();
     if (!list || !entry) return DesktopShortcutState::Absent;
@@ -104,7 +112,7 @@ DesktopShortcutState GnomeCustomKeybindings::state(DesktopAction action, const K
     return same ? DesktopShortcutState::Added : DesktopShortcutState::OtherKeys;
 }
 
-std::optional<std::string> GnomeCustomKeybindings::add(DesktopAction action, const KeyChord& chord,
+std::optional<std::string> GnomeCustomKeybindings::add(const DesktopAction& action, const KeyChord& chord,
                                                        const std::string& name) {
     const Schema list = listSchema();
     const Schema entry = entrySchema();
@@ -124,7 +132,7 @@ std::optional<std::string> GnomeCustomKeybindings::add(DesktopAction action, con
     return std::nullopt;
 }
 
-std::optional<std::string> GnomeCustomKeybindings::remove(DesktopAction action) {
+std::optional<std::string> GnomeCustomKeybindings::remove(const DesktopAction& action) {
     const Schema list = listSchema();
     const Schema entry = entrySchema();
     if (!list || !entry) return std::nullopt;

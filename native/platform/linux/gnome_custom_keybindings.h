@@ -19,20 +19,20 @@ public:
 
     // Whether GNOME's schemas for custom shortcuts are installed.
     bool needed() override;
-    DesktopShortcutState state(DesktopAction action, const KeyChord& chord) override;
-    std::optional<std::string> add(DesktopAction action, const KeyChord& chord, const std::string& name) override;
-    std::optional<std::string> remove(DesktopAction action) override;
+    DesktopShortcutState state(const DesktopAction& action, const KeyChord& chord) override;
+    std::optional<std::string> add(const DesktopAction& action, const KeyChord& chord, const std::string& name) override;
+    std::optional<std::string> remove(const DesktopAction& action) override;
 
 private:
     std::string executable_;
 };
 
 // The settings path of Parlex's entry for `action`.
-std::string customKeybindingPath(DesktopAction action);
+std::string customKeybindingPath(const DesktopAction& action);
 
 // The command an entry runs: `executable`, quoted where it needs to be for GNOME, which splits the
 // command into arguments as a shell would (without running one), and the action's option.
-std::string customKeybindingCommand(const std::string& executable, DesktopAction action);
+std::string customKeybindingCommand(const std::string& executable, const DesktopAction& action);
 
 // `paths` with `path` once, at the end when it was not there (present), or without it.
 std::vector<std::string> withCustomKeybinding(std::vector<std::string> paths, const std::string& path, bool present);

@@ -146,6 +146,9 @@ void PortalGlobalShortcuts::createSession() {
                 if (session_.isEmpty()) {
                     std::fprintf(stderr, "warning: the desktop portal made no session for Parlex's shortcuts\n");
                     busy_ = false;
+                    if (outcome_) {
+                        for (const Binding& binding : wanted_) outcome_(binding.chord, {GrabFailure::Failed, {}});
+                    }
                     return;
                 }
                 bindShortcuts();
@@ -162,21 +165,41 @@ void PortalGlobalShortcuts::bindShortcuts() {
     const std::vector<Binding> asked = wanted_;
     request(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(shortcuts), QString(), QVariantMap()},
-            // The answer also names the keys the desktop bound to each shortcut (trigger_description),
-            // which may differ from the preferred ones; the pages do not show them.
-            [this, asked](unsigned code, const QVariantMap&) {
+            [this, asked](unsigned code, const QVariantMap& results) {
                 // Asked once: a refusal (the user cancelled the desktop's dialog) is not asked again
                 // until the shortcuts change.
                 if (code != 0) std::fprintf(stderr, "warning: the desktop did not bind Parlex's shortcuts\n");
                 bound_ = asked;
                 busy_ = false;
+                tell(asked, code, results);
                 if (wanted_ != bound_) bindSettled();
             });
 }
 
+// The answer names the shortcuts the desktop bound, each with the keys it bound them to
+// (trigger_description), which may differ from the preferred ones.
+void PortalGlobalShortcuts::tell(const std::vector<Binding>& asked, unsigned code, const QVariantMap& results) {
+    if (!outcome_) return;
+    QList<PortalShortcut> bound;
+    const QVariant shortcuts = results.value(QStringLiteral("shortcuts"));
+    if (code == 0 && shortcuts.canConvert<QDBusArgument>()) {
+        bound = qdbus_cast<QList<PortalShortcut>>(shortcuts.value<QDBusArgument>());
+    }
+    for (const Binding& binding : asked) {
+        const auto found = std::ranges::find_if(bound, [&](const PortalShortcut& s) { return s.id == binding.id; });
+        if (found == bound.end()) {
+            outcome_(binding.chord, {GrabFailure::Refused, {}});
+            continue;
+        }
+        outcome_(binding.chord, {std::nullopt, found->options.value(QStringLiteral("trigger_description")).toString().toStdString()});
+    }
+}
+
 void PortalGlobalShortcuts::closeSession() {
     if (session_.isEmpty()) return;
-    bus_.call(QDBusMessage::createMethodCall(kPortal, session_, QStringLiteral("org.freedesktop.portal.Session"),
+    // To the portal that made the session: one that has ended took its sessions with it, and is not
+    // started again for this.
+    bus_.call(QDBusMessage::createMethodCall(portal_, session_, QStringLiteral("org.freedesktop.portal.Session"),
                                              QStringLiteral("Close")),
               QDBus::NoBlock);
     session_.clear();

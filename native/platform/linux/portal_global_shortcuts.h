@@ -25,7 +25,8 @@ namespace parlex::os {
 // one portal session, each with its name as the description the desktop shows, its chord as the
 // preferred trigger and an id that stays the same for the same chord, from one run to the next; the
 // desktop has the last word on the keys (it may ask the user, who may choose others), and a press
-// of whatever keys it bound counts as the chord's.
+// of whatever keys it bound counts as the chord's. Its answer for each chord, bound on which keys or
+// refused, is told when it comes.
 // Changes made in a burst (the pages let go of every shortcut and take them again) are bound at once
 // when they settle, in a new session. Signals count only from the portal's own connection.
 // Used from the GUI thread; nothing waits for the desktop's answers.
@@ -38,8 +39,15 @@ public:
     static std::unique_ptr<PortalGlobalShortcuts> open();
     ~PortalGlobalShortcuts() override;
 
-    // `key` is told of every press (true) and release of a bound chord.
-    void setListener(std::function<void(const KeyChord& chord, bool pressed)> key) override { key_ = std::move(key); }
+    // `key` is told of every press (true) and release of a bound chord; `outcome` of the desktop's
+    // answer for each chord it was asked to bind: the keys it bound (its trigger description), or
+    // Refused for a request it declined or a chord its answer leaves out, Failed where it made no
+    // session.
+    void setListener(std::function<void(const KeyChord& chord, bool pressed)> key,
+                     std::function<void(const KeyChord& chord, const GrabOutcome& outcome)> outcome) override {
+        key_ = std::move(key);
+        outcome_ = std::move(outcome);
+    }
     // Binds `chord`, called `name`, with the others (nullopt), or says why it cannot be: NoKey for
     // a key the portal's syntax cannot name, Unavailable for a chord without a name. The desktop
     // lists what is bound among the user's shortcuts, and binding anew replaces the session, where
@@ -70,11 +78,13 @@ private:
     void closeSession();
     void request(const QString& method, QVariantList arguments, Answer answer);
     void deliver(const QDBusMessage& message, bool pressed);
+    void tell(const std::vector<Binding>& asked, unsigned code, const QVariantMap& results);
 
     QDBusConnection bus_;
     // The portal's unique name on the bus: the only sender whose signals count.
     QString portal_;
     std::function<void(const KeyChord&, bool)> key_;
+    std::function<void(const KeyChord&, const GrabOutcome&)> outcome_;
     std::vector<Binding> wanted_;
     // What the current session was last asked to bind.
     std::vector<Binding> bound_;

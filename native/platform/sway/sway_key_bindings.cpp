@@ -31,7 +31,7 @@ std::string commandPart(const std::string& line) {
 SwayKeyBindings::SwayKeyBindings(std::string executable, std::string configFile)
     : executable_(std::move(executable)), configFile_(std::move(configFile)) {}
 
-std::optional<DesktopShortcutLines> SwayKeyBindings::lines(DesktopAction action, const KeyChord& chord) {
+std::optional<DesktopShortcutLines> SwayKeyBindings::lines(const DesktopAction& action, const KeyChord& chord) {
     const auto keys = swayKeys(chord);
     if (!keys) return std::nullopt;
     const char* home = std::getenv("HOME");
@@ -39,7 +39,7 @@ std::optional<DesktopShortcutLines> SwayKeyBindings::lines(DesktopAction action,
                                 pathForDisplay(configFile_, home ? home : "")};
 }
 
-DesktopShortcutState SwayKeyBindings::state(DesktopAction action, const KeyChord& chord) {
+DesktopShortcutState SwayKeyBindings::state(const DesktopAction& action, const KeyChord& chord) {
     const auto wanted = lines(action, chord);
     if (!wanted) return DesktopShortcutState::Absent;
     QFile file(QString::fromStdString(configFile_));
@@ -58,12 +58,12 @@ std::optional<std::string> swayKeys(const KeyChord& chord) {
     return keys + *key;
 }
 
-std::vector<std::string> swayBindingLines(const std::string& command, DesktopAction action, const std::string& keys) {
-    if (action == DesktopAction::ToggleDictation) {
+std::vector<std::string> swayBindingLines(const std::string& command, const DesktopAction& action, const std::string& keys) {
+    if (action.kind == DesktopAction::ToggleDictation) {
         return {"bindsym --no-repeat " + keys + " exec " + command + " --dictation-press",
                 "bindsym --release " + keys + " exec " + command + " --dictation-release"};
     }
-    return {"bindsym --no-repeat " + keys + " exec " + command + " --palette"};
+    return {"bindsym --no-repeat " + keys + " exec " + command + " " + desktopActionArguments(action)};
 }
 
 std::string swayConfigFile(const std::string& xdgConfigHome, const std::string& home) {

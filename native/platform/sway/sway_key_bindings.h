@@ -18,12 +18,11 @@ public:
     SwayKeyBindings(std::string executable, std::string configFile);
 
     bool needed() override { return true; }
-    bool userAddsEntries() override { return true; }
-    std::optional<DesktopShortcutLines> lines(DesktopAction action, const KeyChord& chord) override;
+    std::optional<DesktopShortcutLines> lines(const DesktopAction& action, const KeyChord& chord) override;
     // Added when the file has every line; OtherKeys when it runs this action of Parlex on other keys.
-    DesktopShortcutState state(DesktopAction action, const KeyChord& chord) override;
-    std::optional<std::string> add(DesktopAction, const KeyChord&, const std::string&) override { return kUserEdits; }
-    std::optional<std::string> remove(DesktopAction) override { return kUserEdits; }
+    DesktopShortcutState state(const DesktopAction& action, const KeyChord& chord) override;
+    std::optional<std::string> add(const DesktopAction&, const KeyChord&, const std::string&) override { return kUserEdits; }
+    std::optional<std::string> remove(const DesktopAction&) override { return kUserEdits; }
 
 private:
     static constexpr const char* kUserEdits = "Sway's configuration file is the user's to edit";
@@ -37,8 +36,9 @@ private:
 std::optional<std::string> swayKeys(const KeyChord& chord);
 
 // The configuration lines that run `command` (Parlex's executable, as a command's first word) for
-// `action` on `keys` (Sway's syntax).
-std::vector<std::string> swayBindingLines(const std::string& command, DesktopAction action, const std::string& keys);
+// `action` on `keys` (Sway's syntax): the dictation on the key's press and on its release, anything
+// else on its press.
+std::vector<std::string> swayBindingLines(const std::string& command, const DesktopAction& action, const std::string& keys);
 
 // Sway's configuration file: under XDG_CONFIG_HOME when it is set (an absolute path), else under
 // the home folder's .config.

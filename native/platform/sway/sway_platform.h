@@ -29,6 +29,7 @@ public:
     Notifications& notifications() override { return notifications_; }
     StartAtLogin& startAtLogin() override { return startAtLogin_; }
     DesktopShortcuts& desktopShortcuts() override { return *desktopShortcuts_; }
+    std::optional<ShortcutSource> shortcutSource() override { return ShortcutSource::DesktopLines; }
     bool pasteNeedsRemoteControl() override { return false; }
     std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,
                                                                  const std::string& executable) override;

@@ -46,6 +46,12 @@ WaylandPlatform::WaylandPlatform(bool gnome)
     }
 }
 
+std::optional<ShortcutSource> WaylandPlatform::shortcutSource() {
+    if (shortcuts_.available()) return ShortcutSource::Portal;
+    if (desktopShortcuts_->needed()) return ShortcutSource::DesktopSettings;
+    return std::nullopt;
+}
+
 std::unique_ptr<TextServices> WaylandPlatform::makeTextServices() {
     return std::make_unique<WaylandTextServices>(focus_);
 }

@@ -33,6 +33,9 @@ public:
     Notifications& notifications() override { return notifications_; }
     StartAtLogin& startAtLogin() override { return startAtLogin_; }
     DesktopShortcuts& desktopShortcuts() override { return *desktopShortcuts_; }
+    // The portal where it offers global shortcuts, else GNOME's keyboard settings where they can be
+    // changed.
+    std::optional<ShortcutSource> shortcutSource() override;
     // Keys reach Wayland applications through the desktop portal's remote control.
     bool pasteNeedsRemoteControl() override { return true; }
     std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,

@@ -6,9 +6,9 @@ WaylandShortcutGrabber::WaylandShortcutGrabber(std::unique_ptr<GlobalShortcutSer
     : service_(std::move(service)) {}
 
 void WaylandShortcutGrabber::setListener(Listener listener) {
-    if (service_) service_->setListener(listener.key);
+    if (service_) service_->setListener(listener.key, listener.outcome);
     // Only the layout's changes come from Xwayland: no chord is grabbed there.
-    layout_.setListener({nullptr, std::move(listener.layoutChanged)});
+    layout_.setListener({nullptr, std::move(listener.layoutChanged), nullptr});
 }
 
 std::optional<GrabFailure> WaylandShortcutGrabber::grab(const KeyChord& chord, const std::string& name) {

@@ -24,6 +24,7 @@ public:
     Notifications& notifications() override { return notifications_; }
     StartAtLogin& startAtLogin() override { return startAtLogin_; }
     DesktopShortcuts& desktopShortcuts() override { return desktopShortcuts_; }
+    std::optional<ShortcutSource> shortcutSource() override { return ShortcutSource::Grab; }
     bool pasteNeedsRemoteControl() override { return false; }
     std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,
                                                                  const std::string& executable) override;

@@ -15,6 +15,7 @@
 #include <future>
 #include <memory>
 
+#include "bridge/command_table.h"
 #include "host/application.h"
 #include "host/local_backend_commands.h"
 #include "host/remote_control.h"
@@ -123,6 +124,36 @@ TEST_F(HostOverFakePlatform, ShortcutsGoThroughTheGrabberAndReachThePagesAsEvent
     EXPECT_TRUE(platform_.grabber.grabbed.empty());
 }
 
+// Where the desktop answers later, the pages hear that it did and read its answers for the
+// accelerators registered now; an answer stays with its chord when the pages take it again.
+TEST_F(HostOverFakePlatform, TheDesktopsLaterAnswersReachThePages) {
+    int told = 0;
+    QObject::connect(&app_->events(), &shell::EventHub::delivered, [&](const QString&, const QString& name, const QString&) {
+        if (name == "shortcut-outcomes") ++told;
+    });
+    call("register_shortcut", R"({"accelerator":"CmdOrCtrl+Shift+Space","name":"Dictation"})");
+    call("register_shortcut", R"({"accelerator":"Alt+F5","name":"Palette"})");
+    EXPECT_EQ(call("get_shortcut_outcomes").value("ok"), QJsonArray());
+
+    const os::KeyChord dictation{os::Modifier::Control | os::Modifier::Shift, os::Key{os::NamedKey::Space}};
+    const os::KeyChord palette{os::Modifier::Alt, os::Key{os::functionKey(5)}};
+    platform_.grabber.listener.outcome(dictation, {std::nullopt, "Ctrl+Alt+D"});
+    platform_.grabber.listener.outcome(palette, {os::GrabFailure::Refused, {}});
+    platform_.grabber.listener.outcome(palette, {os::GrabFailure::Refused, {}});
+    EXPECT_EQ(told, 2) << "an answer told again unchanged is no news";
+    const QJsonArray answers{
+        QJsonObject{{"accelerator", "CmdOrCtrl+Shift+Space"}, {"failure", QJsonValue::Null}, {"keys", "Ctrl+Alt+D"}},
+        QJsonObject{{"accelerator", "Alt+F5"}, {"failure", "refused"}, {"keys", QJsonValue::Null}},
+    };
+    EXPECT_EQ(call("get_shortcut_outcomes").value("ok"), answers);
+
+    call("unregister_all_shortcuts");
+    EXPECT_EQ(call("get_shortcut_outcomes").value("ok"), QJsonArray());
+    call("register_shortcut", R"({"accelerator":"CmdOrCtrl+Shift+Space","name":"Dictation"})");
+    call("register_shortcut", R"({"accelerator":"Alt+F5","name":"Palette"})");
+    EXPECT_EQ(call("get_shortcut_outcomes").value("ok"), answers);
+}
+
 // The host owns every shape: a surface's size and whether it floats on every workspace.
 TEST_F(HostOverFakePlatform, ShapesTheWindowsForEachSurface) {
     ASSERT_EQ(call("prepare_main_window", R"({"focus":false,"surface":"palette"})").value("ok"), QJsonValue::Null);
@@ -162,13 +193,15 @@ TEST_F(HostOverFakePlatform, StartAtLoginAndPermissionsAnswerFromThePlatform) {
 // learns whether an entry still runs on the keys of its binding; elsewhere only the question is answered.
 TEST_F(HostOverFakePlatform, DesktopShortcutsAreAddedAndRemovedThroughThePlatform) {
     const char* dictation = R"({"action":"toggle-dictation","accelerator":"CmdOrCtrl+Shift+Space"})";
-    EXPECT_EQ(call("get_desktop_features").value("ok").toObject().value("desktopShortcuts"), false);
+    EXPECT_EQ(call("get_desktop_features").value("ok").toObject(),
+              (QJsonObject{{"shortcutSource", "grab"}, {"remoteControl", false}}));
     EXPECT_EQ(call("get_desktop_shortcut", dictation).value("code"), "unavailable");
 
     platform_.keyboardSettings.isNeeded = true;
+    platform_.source = os::ShortcutSource::DesktopSettings;
     platform_.remoteControl = true;
     EXPECT_EQ(call("get_desktop_features").value("ok").toObject(),
-              (QJsonObject{{"desktopShortcuts", true}, {"desktopShortcutLines", false}, {"remoteControl", true}}));
+              (QJsonObject{{"shortcutSource", "desktopSettings"}, {"remoteControl", true}}));
     EXPECT_EQ(call("get_desktop_shortcut_lines", dictation).value("code"), "unavailable");
     EXPECT_EQ(call("get_desktop_shortcut", dictation).value("ok"), "absent");
     EXPECT_EQ(call("add_desktop_shortcut",
@@ -182,6 +215,17 @@ TEST_F(HostOverFakePlatform, DesktopShortcutsAreAddedAndRemovedThroughThePlatfor
     EXPECT_EQ(call("get_desktop_shortcut", R"({"action":"palette","accelerator":"CmdOrCtrl+Shift+Space"})").value("ok"), "absent");
     EXPECT_EQ(call("add_desktop_shortcut", R"({"action":"palette","accelerator":"Ctrl+Nope","name":"x"})").value("code"),
               "unparsable");
+    // A command's entry is its own, named by the command's id, which must have an id's form.
+    EXPECT_EQ(call("add_desktop_shortcut",
+                   R"({"action":"run-command","commandId":"custom.17","accelerator":"Alt+G","name":"Parlex: Mine"})")
+                  .value("ok"),
+              "added");
+    EXPECT_EQ(platform_.keyboardSettings.entries.at({os::DesktopAction::RunCommand, "custom.17"}).name, "Parlex: Mine");
+    EXPECT_EQ(call("get_desktop_shortcut", R"({"action":"run-command","commandId":"custom.18","accelerator":"Alt+G"})").value("ok"),
+              "absent");
+    EXPECT_EQ(call("get_desktop_shortcut", R"({"action":"run-command","accelerator":"Alt+G"})").value("code"), "invalid_arguments");
+    EXPECT_EQ(call("remove_desktop_shortcut", R"({"action":"run-command","commandId":"custom.17 --quit"})").value("code"),
+              "invalid_arguments");
 
     platform_.keyboardSettings.refusal = "GNOME's keyboard settings cannot be changed";
     EXPECT_EQ(call("remove_desktop_shortcut", R"({"action":"toggle-dictation"})").value("error"),
@@ -195,10 +239,28 @@ TEST_F(HostOverFakePlatform, DesktopShortcutsAreAddedAndRemovedThroughThePlatfor
 TEST_F(HostOverFakePlatform, DesktopShortcutLinesComeFromThePlatform) {
     platform_.keyboardSettings.isNeeded = true;
     platform_.keyboardSettings.configLines = os::DesktopShortcutLines{{"bindsym a", "bindsym --release a"}, "~/.config/sway/config"};
-    EXPECT_EQ(call("get_desktop_features").value("ok").toObject().value("desktopShortcutLines"), true);
     EXPECT_EQ(call("get_desktop_shortcut_lines", R"({"action":"toggle-dictation","accelerator":"CmdOrCtrl+Shift+Space"})").value("ok"),
               (QJsonObject{{"lines", QJsonArray{"bindsym a", "bindsym --release a"}}, {"file", "~/.config/sway/config"}}));
     EXPECT_EQ(call("get_desktop_shortcut_lines", R"({"action":"palette","accelerator":"Ctrl+Nope"})").value("code"), "unparsable");
+}
+
+// Each source of the shortcuts by its name in the host API, and none where none can be had.
+TEST_F(HostOverFakePlatform, DesktopFeaturesNameTheSourceOfTheShortcuts) {
+    const std::pair<std::optional<os::ShortcutSource>, QJsonValue> cases[] = {
+        {os::ShortcutSource::Grab, "grab"},
+        {os::ShortcutSource::Portal, "portal"},
+        {os::ShortcutSource::KGlobalAccel, "kglobalaccel"},
+        {os::ShortcutSource::DesktopSettings, "desktopSettings"},
+        {os::ShortcutSource::DesktopLines, "desktopLines"},
+        {std::nullopt, QJsonValue::Null},
+    };
+    QStringList names;
+    for (const auto& [source, name] : cases) {
+        platform_.source = source;
+        EXPECT_EQ(call("get_desktop_features").value("ok").toObject().value("shortcutSource"), name);
+        if (name.isString()) names << name.toString();
+    }
+    EXPECT_EQ(names, bridge::enumValues("ShortcutSource"));
 }
 
 TEST_F(HostOverFakePlatform, PagesMaySendEachOtherOnlyTheirOwnEvents) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "host/command_id.h"
 #include "host/command_line.h"
 #include "platform/linux/xdg_autostart.h"
 
@@ -67,14 +68,46 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{{"--show", "--show"}, Request::Invalid, "\"--show\" is given more than once"},
                     LineCase{{"--toggle-dictation", "--toggle-dictation"}, Request::Invalid, "more than once"},
                     LineCase{{"--show", "--quit"}, Request::Invalid, "\"--show\" and \"--quit\" cannot be used together"},
-                    LineCase{{"--background", "--palette"}, Request::Invalid, "cannot be used together"}));
+                    LineCase{{"--background", "--palette"}, Request::Invalid, "cannot be used together"},
+                    LineCase{{"--run-command", "custom.1712345678901"}, Request::RunCommand, nullptr},
+                    LineCase{{"--run-command", "builtin.fix_grammar"}, Request::RunCommand, nullptr},
+                    LineCase{{"--run-command"}, Request::Invalid, "\"--run-command\" needs a command's id"},
+                    LineCase{{"--run-command", "--palette"}, Request::Invalid, "\"--palette\" is not a command's id"},
+                    LineCase{{"--run-command", "custom.1", "--run-command", "custom.2"}, Request::Invalid, "more than once"},
+                    LineCase{{"--run-command", "custom.1", "--quit"}, Request::Invalid, "cannot be used together"},
+                    LineCase{{"--help", "--run-command", "custom.1"}, Request::Help, nullptr},
+                    LineCase{{"--run-command=custom.1"}, Request::Invalid, "unknown option"},
+                    LineCase{{"--run-command", "../../etc/passwd"}, Request::Invalid, "is not a command's id"}));
+
+TEST(CommandLineParsing, RunCommandCarriesItsCommandsId) {
+    const host::CommandLine line =
+        host::parseCommandLine({QStringLiteral("--run-command"), QStringLiteral("builtin.polish")}, Language::English);
+    EXPECT_EQ(line.commandId, "builtin.polish");
+    EXPECT_EQ(host::parseCommandLine({QStringLiteral("--run-command")}, Language::Spanish).problem,
+              "«--run-command» necesita el identificador de un comando, como builtin.polish");
+}
+
+TEST(CommandIds, AreBuiltinNamesOrCustomDigits) {
+    for (const char* id : {"builtin.polish", "builtin.fix_grammar", "builtin.support_messaging", "builtin.v2", "custom.0",
+                           "custom.1712345678901"}) {
+        EXPECT_TRUE(host::isCommandId(QString::fromUtf8(id))) << id;
+    }
+    const QString tooLong = QStringLiteral("custom.") + QString(host::kMaxCommandIdLength, QLatin1Char('1'));
+    for (const QString& id : {QString(), QStringLiteral("builtin."), QStringLiteral("custom."), QStringLiteral("custom.12a"),
+                              QStringLiteral("builtin.Polish"), QStringLiteral("builtin._x"), QStringLiteral("builtin.1x"),
+                              QStringLiteral("custom.1\n"), QStringLiteral("custom.1 --quit"), QStringLiteral("custom.1;rm"),
+                              QStringLiteral("builtin.polish.x"), QStringLiteral("other.polish"), QStringLiteral("custom.١٢"),
+                              tooLong}) {
+        EXPECT_FALSE(host::isCommandId(id)) << id.toStdString();
+    }
+}
 
 TEST(CommandLineTexts, EveryLanguageNamesEveryOptionAndTheBadOne) {
     for (const Language language : {Language::English, Language::French, Language::Spanish}) {
         const QString help = host::helpText(language);
         for (const char* option :
-             {"--show", "--toggle-dictation", "--dictation-press", "--dictation-release", "--palette", "--quit",
-              "--background", "--help", "--version"}) {
+             {"--show", "--toggle-dictation", "--dictation-press", "--dictation-release", "--palette", "--run-command",
+              "--quit", "--background", "--help", "--version"}) {
             EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
         }
         EXPECT_TRUE(host::parseCommandLine({QStringLiteral("--nope")}, language).problem.contains("--nope"));

@@ -44,14 +44,19 @@ TEST(GnomeAccelerator, NamesModifiersAndKeysAsGnomeDoes) {
 // path comes back whole, whatever it holds.
 TEST(GnomeCustomKeybindings, CommandsRunThisExecutableWithTheActionsOption) {
     for (const std::string executable : {"/usr/bin/parlex", "/home/ann/My Apps/par'lex $(rm -rf ~)/parlex"}) {
-        for (const auto& [action, option] : {std::pair{DesktopAction::ToggleDictation, "--toggle-dictation"},
-                                             std::pair{DesktopAction::Palette, "--palette"}}) {
+        const std::pair<DesktopAction, std::vector<std::string>> cases[] = {
+            {DesktopAction::ToggleDictation, {"--toggle-dictation"}},
+            {DesktopAction::Palette, {"--palette"}},
+            {DesktopAction(DesktopAction::RunCommand, "custom.17"), {"--run-command", "custom.17"}},
+        };
+        for (const auto& [action, options] : cases) {
             gchar** argv = nullptr;
             ASSERT_TRUE(g_shell_parse_argv(customKeybindingCommand(executable, action).c_str(), nullptr, &argv, nullptr));
-            ASSERT_EQ(g_strv_length(argv), 2u);
-            EXPECT_EQ(std::string(argv[0]), executable);
-            EXPECT_EQ(std::string(argv[1]), option);
+            std::vector<std::string> words(argv, argv + g_strv_length(argv));
             g_strfreev(argv);
+            ASSERT_EQ(words.size(), options.size() + 1);
+            EXPECT_EQ(words.front(), executable);
+            EXPECT_EQ(std::vector<std::string>(words.begin() + 1, words.end()), options);
         }
     }
     EXPECT_EQ(customKeybindingCommand("/usr/bin/parlex", DesktopAction::Palette), "/usr/bin/parlex --palette");
@@ -61,6 +66,11 @@ TEST(GnomeCustomKeybindings, ListChangesTouchParlexsPathAlone) {
     const std::string ours = customKeybindingPath(DesktopAction::ToggleDictation);
     const std::string palette = customKeybindingPath(DesktopAction::Palette);
     EXPECT_NE(ours, palette);
+    // Each command has a path of its own.
+    EXPECT_EQ(customKeybindingPath(DesktopAction(DesktopAction::RunCommand, "builtin.fix_grammar")),
+              "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/parlex-run-builtin-fix_grammar/");
+    EXPECT_NE(customKeybindingPath(DesktopAction(DesktopAction::RunCommand, "custom.1")),
+              customKeybindingPath(DesktopAction(DesktopAction::RunCommand, "custom.2")));
     const std::vector<std::string> users{"/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/",
                                          "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom1/"};
 

@@ -30,12 +30,14 @@ TEST(SwayKeys, NamesModifiersAndKeysAsBindsymDoes) {
     for (const auto& [accelerator, expected] : cases) EXPECT_EQ(converted(accelerator), expected) << accelerator;
 }
 
-TEST(SwayKeys, TheDictationKeyIsBoundOnItsPressAndItsRelease) {
+TEST(SwayKeys, TheDictationKeyIsBoundOnItsPressAndItsReleaseTheOthersOnTheirPress) {
     EXPECT_EQ(swayBindingLines("/usr/bin/parlex", DesktopAction::ToggleDictation, "Control+Shift+space"),
               (std::vector<std::string>{"bindsym --no-repeat Control+Shift+space exec /usr/bin/parlex --dictation-press",
                                         "bindsym --release Control+Shift+space exec /usr/bin/parlex --dictation-release"}));
     EXPECT_EQ(swayBindingLines("'/opt/my parlex/parlex'", DesktopAction::Palette, "Mod4+p"),
               (std::vector<std::string>{"bindsym --no-repeat Mod4+p exec '/opt/my parlex/parlex' --palette"}));
+    EXPECT_EQ(swayBindingLines("/usr/bin/parlex", DesktopAction(DesktopAction::RunCommand, "custom.1712345678901"), "Mod1+g"),
+              (std::vector<std::string>{"bindsym --no-repeat Mod1+g exec /usr/bin/parlex --run-command custom.1712345678901"}));
     SwayKeyBindings bindings("/opt/my parlex/parlex", "/nonexistent/sway/config");
     const auto lines = bindings.lines(DesktopAction::Palette, std::get<KeyChord>(shell::parseAccelerator("Super+P")));
     ASSERT_TRUE(lines);
@@ -67,6 +69,11 @@ TEST(SwayKeys, TheFileHoldsTheLinesOnTheseKeysOnOthersOrNot) {
     EXPECT_EQ(bindingLinesState(otherKeys, lines), DesktopShortcutState::OtherKeys);
     EXPECT_EQ(bindingLinesState(commented, lines), DesktopShortcutState::Absent);
     EXPECT_EQ(bindingLinesState("", lines), DesktopShortcutState::Absent);
+    // Each command's line is its own: another command's on the same keys is not this one's.
+    const auto polish = swayBindingLines("/usr/bin/parlex", DesktopAction(DesktopAction::RunCommand, "builtin.polish"), "F9");
+    const auto email = swayBindingLines("/usr/bin/parlex", DesktopAction(DesktopAction::RunCommand, "builtin.email"), "F8");
+    EXPECT_EQ(bindingLinesState(polish.front() + "\n", polish), DesktopShortcutState::Added);
+    EXPECT_EQ(bindingLinesState(polish.front() + "\n", email), DesktopShortcutState::Absent);
 }
 
 }  // namespace

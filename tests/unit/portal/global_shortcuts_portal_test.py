@@ -124,6 +124,13 @@ class GlobalShortcutsPortal(unittest.TestCase):
         self.addCleanup(probe.stop)
         return probe
 
+    def answer(self, response, refused, chosen):
+        """The desktop answers the next bindings with `response`, leaving out `refused` and binding
+        `chosen` (id -> trigger) on other keys."""
+        self.bus.call_sync(BACKEND, "/org/parlex/test/Shortcuts", "org.parlex.test.Shortcuts", "SetAnswer",
+                           GLib.Variant("(uasa{ss})", (response, refused, chosen)), None, Gio.DBusCallFlags.NONE,
+                           TIMEOUT * 1000, None)
+
     def key(self, method, shortcut_id):
         self.bus.call_sync(BACKEND, "/org/parlex/test/Shortcuts", "org.parlex.test.Shortcuts", method,
                            GLib.Variant("(s)", (shortcut_id,)), None, Gio.DBusCallFlags.NONE, TIMEOUT * 1000, None)
@@ -154,6 +161,10 @@ class GlobalShortcutsPortal(unittest.TestCase):
                          [("CTRL+SHIFT+space", "CTRL+SHIFT+space", "Dictée"),
                           ("ALT+F5", "ALT+F5", "Palette"),
                           ("LOGO+eacute", "LOGO+eacute", "Polish")])
+        # The desktop's answer names the keys it bound, in its own words.
+        self.assertEqual([probe.next() for _ in range(3)],
+                         ["bound CmdOrCtrl+Shift+Space Ctrl+Shift+Space", "bound Alt+F5 Alt+F5",
+                          "bound Super+É Super+Eacute"])
         probe.quiet(0.5)
         self.assertEqual(len(self.backend_events("shortcuts-bound")), 1)
         session = bound[0]["session"]
@@ -176,8 +187,39 @@ class GlobalShortcutsPortal(unittest.TestCase):
         self.assertEqual([s["id"] for s in rebound[0]["shortcuts"]], ["CTRL+SHIFT+space", "LOGO+eacute"])
         self.assertNotEqual(rebound[0]["session"], session)
         wait_until(lambda: self.backend_events("shortcuts-session-closed"), "the first session to close")
+        self.assertEqual([probe.next(), probe.next()],
+                         ["bound CmdOrCtrl+Shift+Space Ctrl+Shift+Space", "bound Super+É Super+Eacute"])
         self.key("Press", "LOGO+eacute")
         self.assertEqual(probe.next(), "pressed Super+É")
+
+    def test_the_desktops_answer_tells_which_bindings_it_refused_and_which_keys_it_chose(self):
+        self.start_backend()
+        self.start_portal(os.path.join(FIXTURES, "shortcut-portals"))
+        probe = self.probe()
+        probe.next()
+        self.assertEqual(probe.next(), "available")
+        refused = 3  # GrabFailure::Refused
+
+        # The user binds the dictation on other keys and leaves the palette out.
+        self.answer(0, ["ALT+F5"], {"CTRL+SHIFT+space": "ALT+d"})
+        for accelerator, name in (("CmdOrCtrl+Shift+Space", "Dictation"), ("Alt+F5", "Palette")):
+            probe.send(f"grab {accelerator} {name}")
+            self.assertEqual(probe.next(), f"grabbed {accelerator}")
+        self.assertEqual([probe.next(), probe.next()],
+                         ["bound CmdOrCtrl+Shift+Space Alt+D", f"not bound Alt+F5 {refused}"])
+        # Whatever keys the desktop chose are the chord's.
+        self.key("Press", "CTRL+SHIFT+space")
+        self.assertEqual(probe.next(), "pressed CmdOrCtrl+Shift+Space")
+        self.key("Release", "CTRL+SHIFT+space")
+        self.assertEqual(probe.next(), "released CmdOrCtrl+Shift+Space")
+
+        # The user cancels the desktop's dialog when the shortcuts change: none is bound.
+        self.answer(1, [], {})
+        probe.send("grab Super+É Polish")
+        self.assertEqual(probe.next(), "grabbed Super+É")
+        self.assertEqual([probe.next() for _ in range(3)],
+                         [f"not bound {accelerator} {refused}" for accelerator in ("CmdOrCtrl+Shift+Space", "Alt+F5", "Super+É")])
+        self.assertEqual(len(self.backend_events("shortcuts-bind-refused")), 1)
 
     def test_a_portal_without_global_shortcuts_leaves_the_keys_to_the_desktop(self):
         # No backend: the front end offers its own portals only, without global shortcuts.

@@ -4,7 +4,9 @@
 //   in:  grab ACCELERATOR [NAME] | release ACCELERATOR    (NAME: the rest of the line)
 //   out: "bus NAME" (its unique name on the bus) and "available" or "unavailable" at start,
 //        "grabbed ACCELERATOR" or "refused ACCELERATOR REASON" for each grab,
-//        "pressed ACCELERATOR" and "released ACCELERATOR" for what the desktop reports.
+//        "pressed ACCELERATOR" and "released ACCELERATOR" for what the desktop reports, "bound
+//        ACCELERATOR KEYS" (KEYS: the desktop's words for the keys it bound) or "not bound
+//        ACCELERATOR REASON" for its answer to each binding.
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -41,7 +43,12 @@ int main(int argc, char** argv) {
     grabber.setListener({[&](const parlex::os::KeyChord& chord, bool pressed) {
                              say((pressed ? "pressed " : "released ") + nameOf(chord));
                          },
-                         nullptr});
+                         nullptr,
+                         [&](const parlex::os::KeyChord& chord, const parlex::os::GrabOutcome& outcome) {
+                             say(outcome.failure ? "not bound " + nameOf(chord) + " " +
+                                                       std::to_string(static_cast<int>(*outcome.failure))
+                                                 : "bound " + nameOf(chord) + " " + outcome.keys);
+                         }});
     say("bus " + QDBusConnection::sessionBus().baseService().toStdString());
     say(grabber.available() ? "available" : "unavailable");
 

@@ -46,3 +46,10 @@ describe('deleting a custom command, and undoing it', () => {
     expect(undoDeletion(once, result.deleted)).toEqual(once);
   });
 });
+
+test("every command's id has a form the host takes from the command line (native/host/command_id.cpp)", () => {
+  const hostForm = /^(builtin\.[a-z][a-z0-9_]*|custom\.[0-9]+)$/;
+  const ids = [...BUILTIN_COMMANDS.map((c) => c.id), newCustomCommand([], Date.now(), texts).id];
+  for (const id of ids) expect(id).toMatch(hostForm);
+  expect(ids.every((id) => id.length <= 64)).toBe(true);
+});

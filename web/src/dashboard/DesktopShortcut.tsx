@@ -8,13 +8,14 @@ import {
   addDesktopShortcut,
   readDesktopShortcut,
   removeDesktopShortcut,
-  type DesktopAction,
+  type DesktopRun,
   type DesktopShortcutState,
 } from '../native/desktopShortcuts';
 import { Button } from '../ui/Button';
 import { Notes } from './Notes';
 
-export function DesktopShortcut({ action, accelerator, name }: { action: DesktopAction; accelerator: string; name: string }) {
+export function DesktopShortcut({ run, accelerator, name }: { run: DesktopRun; accelerator: string; name: string }) {
+  const { action, commandId } = run;
   const { t } = useTranslation();
   // null until the host has said, or when it could not.
   const [state, setState] = useState<DesktopShortcutState | null>(null);
@@ -25,14 +26,14 @@ export function DesktopShortcut({ action, accelerator, name }: { action: Desktop
     let live = true;
     setState(null);
     if (accelerator) {
-      readDesktopShortcut(action, accelerator)
+      readDesktopShortcut({ action, commandId }, accelerator)
         .then((answer) => live && setState(answer))
         .catch(() => live && setState(null));
     }
     return () => {
       live = false;
     };
-  }, [action, accelerator]);
+  }, [action, commandId, accelerator]);
 
   const change = (work: () => Promise<DesktopShortcutState>) => {
     setBusy(true);
@@ -44,8 +45,8 @@ export function DesktopShortcut({ action, accelerator, name }: { action: Desktop
       .catch(() => setFailed(true))
       .finally(() => setBusy(false));
   };
-  const add = () => change(() => addDesktopShortcut(action, accelerator, t('shortcuts.desktop.entryName', { name })));
-  const remove = () => change(async () => (await removeDesktopShortcut(action), 'absent'));
+  const add = () => change(() => addDesktopShortcut(run, accelerator, t('shortcuts.desktop.entryName', { name })));
+  const remove = () => change(async () => (await removeDesktopShortcut(run), 'absent'));
 
   const status = !accelerator
     ? t('shortcuts.desktop.noKeys')

@@ -8,7 +8,7 @@ import { writeClipboard } from '../native/clipboard';
 import {
   readDesktopShortcut,
   readDesktopShortcutLines,
-  type DesktopAction,
+  type DesktopRun,
   type DesktopShortcutLines as Lines,
   type DesktopShortcutState,
 } from '../native/desktopShortcuts';
@@ -17,7 +17,7 @@ import { Notes } from './Notes';
 
 const COPIED_SHOWN_MS = 2000;
 
-export function DesktopShortcutLines({ action, accelerator }: { action: DesktopAction; accelerator: string }) {
+export function DesktopShortcutLines({ run: { action, commandId }, accelerator }: { run: DesktopRun; accelerator: string }) {
   const { t } = useTranslation();
   // null until the host has said, or when it could not.
   const [lines, setLines] = useState<Lines | null>(null);
@@ -30,17 +30,17 @@ export function DesktopShortcutLines({ action, accelerator }: { action: DesktopA
     setState(null);
     setCopy('idle');
     if (accelerator) {
-      readDesktopShortcutLines(action, accelerator)
+      readDesktopShortcutLines({ action, commandId }, accelerator)
         .then((answer) => live && setLines(answer))
         .catch(() => live && setLines(null));
-      readDesktopShortcut(action, accelerator)
+      readDesktopShortcut({ action, commandId }, accelerator)
         .then((answer) => live && setState(answer))
         .catch(() => live && setState(null));
     }
     return () => {
       live = false;
     };
-  }, [action, accelerator]);
+  }, [action, commandId, accelerator]);
 
   useEffect(() => {
     if (copy !== 'copied') return;

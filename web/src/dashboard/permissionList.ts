@@ -1,6 +1,6 @@
 // The permissions the features need on this desktop, in display order, what the desktop does on its
 // own instead, and asking for one.
-import type { DesktopFeatures } from '../native/desktopShortcuts';
+import { desktopKeyBindings, type DesktopFeatures } from '../native/desktopShortcuts';
 import {
   checkAllPermissions,
   checkPermission,
@@ -30,14 +30,15 @@ export const PERMISSION_LIST: readonly PermissionEntry[] = [
  * shortcuts, Parlex takes no key itself and asks for nothing to do so.
  */
 export function permissionEntries(features: DesktopFeatures | null): readonly PermissionEntry[] {
-  if (!features?.desktopShortcuts) return PERMISSION_LIST;
+  if (!desktopKeyBindings(features)) return PERMISSION_LIST;
   return PERMISSION_LIST.filter((entry) => entry.kind !== 'input_monitoring');
 }
 
 /** What this desktop does on its own, without a status to show: the key groups holding `title` and `why`. */
 export function desktopNotes(features: DesktopFeatures | null): readonly string[] {
+  const bindings = desktopKeyBindings(features);
   return [
-    ...(features?.desktopShortcuts ? [features.desktopShortcutLines ? 'permissions.desktopShortcutLines' : 'permissions.desktopShortcuts'] : []),
+    ...(bindings ? [bindings === 'lines' ? 'permissions.desktopShortcutLines' : 'permissions.desktopShortcuts'] : []),
     ...(features?.remoteControl ? ['permissions.remoteControl'] : []),
   ];
 }

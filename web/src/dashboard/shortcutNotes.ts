@@ -6,7 +6,7 @@ import { useTranslation } from '../locales/i18n';
 import { acceleratorIdentity, formatAccelerator } from '../shortcuts/accelerator';
 import { bindingHolding, duplicateAccelerators } from '../shortcuts/bindingEdits';
 import { bindingName } from '../shortcuts/bindingNames';
-import { problemOf, useShortcutProblems, type ShortcutProblem } from '../shortcuts/registrationStatus';
+import { outcomeOf, problemOf, useShortcutProblems, type ShortcutProblem } from '../shortcuts/registrationStatus';
 import type { RecorderRefusal, ShortcutRecorderProps } from '../shortcuts/ShortcutRecorder';
 import type { ShortcutBinding } from '../shortcuts/types';
 import { useSettingsStore } from '../store/useSettingsStore';
@@ -44,7 +44,8 @@ export function useSaveGuard(): { saveFailed: boolean; guard: (change: () => voi
 type Edit = (hotkeys: ShortcutBinding[], accelerator: string | null) => ShortcutBinding[];
 
 /**
- * The recorder's callbacks for one binding, and the notes to show with it. `edit` makes the new list
+ * The recorder's callbacks for one binding, the notes to show with it, and the keys the desktop
+ * bound to it where it says (it may have bound others than the binding's). `edit` makes the new list
  * of bindings from the current one. `desktopRuns`: the desktop's own keyboard settings run this binding,
  * so that Parlex not taking its keys is no problem to note.
  */
@@ -53,12 +54,17 @@ export function useShortcutField(
   edit: Edit,
   guard: (change: () => void) => void,
   desktopRuns = false,
-): { recorder: Pick<ShortcutRecorderProps, 'onChange' | 'onRecordingChange' | 'onRefusal'>; notes: string[] } {
+): {
+  recorder: Pick<ShortcutRecorderProps, 'onChange' | 'onRecordingChange' | 'onRefusal'>;
+  notes: string[];
+  desktopKeys: string | null;
+} {
   const { t } = useTranslation();
   const hotkeys = useSettingsStore((s) => s.hotkeys);
   const commands = useSettingsStore((s) => s.commands);
   const setHotkeysPaused = useSettingsStore((s) => s.setHotkeysPaused);
   const problems = useShortcutProblems((s) => s.problems);
+  const outcomes = useShortcutProblems((s) => s.outcomes);
   const [refusal, setRefusal] = useState<RecorderRefusal | null>(null);
   // The binding whose keys the last recording took, kept with those keys: the note holds while the
   // binding still has them, and goes once they change in any other way (restored defaults, Clear).
@@ -86,9 +92,13 @@ export function useShortcutField(
   if (refusal) notes.push(t(`shortcuts.${refusal}`));
   if (takenFrom && binding?.accelerator === takenFrom.accelerator) notes.push(takenFrom.text);
   const problem = problemOf(problems, binding);
+  const outcome = problem ? undefined : outcomeOf(outcomes, binding);
   if (problem && !(desktopRuns && problem.reason === 'unavailable')) notes.push(problemText(problem, hotkeys, commands, t));
-  else if (binding?.enabled && duplicateAccelerators(hotkeys).has(acceleratorIdentity(binding.accelerator))) {
+  else if (binding && outcome?.failure) {
+    notes.push(problemText({ accelerator: binding.accelerator, reason: outcome.failure }, hotkeys, commands, t));
+  } else if (binding?.enabled && duplicateAccelerators(hotkeys).has(acceleratorIdentity(binding.accelerator))) {
     notes.push(t('shortcuts.conflict'));
   }
-  return { recorder: { onChange, onRecordingChange, onRefusal: setRefusal }, notes };
+  const desktopKeys = outcome && !outcome.failure ? outcome.keys : null;
+  return { recorder: { onChange, onRecordingChange, onRefusal: setRefusal }, notes, desktopKeys };
 }

@@ -4,31 +4,48 @@
 import { call } from './host';
 import type { DesktopAction, DesktopFeatures, DesktopShortcutLines, DesktopShortcutState } from './hostApi';
 
-export type { DesktopAction, DesktopFeatures, DesktopShortcutLines, DesktopShortcutState } from './hostApi';
+export type { DesktopAction, DesktopFeatures, DesktopShortcutLines, DesktopShortcutState, ShortcutSource } from './hostApi';
 
 /** What a desktop allows where nothing says otherwise: Parlex takes its keys and pastes by itself. */
-export const PLAIN_DESKTOP: DesktopFeatures = { desktopShortcuts: false, desktopShortcutLines: false, remoteControl: false };
+export const PLAIN_DESKTOP: DesktopFeatures = { shortcutSource: 'grab', remoteControl: false };
+
+/**
+ * Where the desktop's own keyboard settings run Parlex's shortcuts, how they get there: Parlex adds
+ * its entries ("entries", GNOME) or the user adds its lines to the desktop's configuration file
+ * ("lines", Sway). Null where Parlex holds its keys itself, or none can be had.
+ */
+export function desktopKeyBindings(features: DesktopFeatures | null): 'entries' | 'lines' | null {
+  if (features?.shortcutSource === 'desktopSettings') return 'entries';
+  if (features?.shortcutSource === 'desktopLines') return 'lines';
+  return null;
+}
 
 /** What this desktop allows; a failed question counts as a desktop where Parlex does it all itself. */
 export function readDesktopFeatures(): Promise<DesktopFeatures> {
   return call('get_desktop_features').catch(() => PLAIN_DESKTOP);
 }
 
-/** Where Parlex's entry for `action` stands against the keys of `accelerator`. */
-export function readDesktopShortcut(action: DesktopAction, accelerator: string): Promise<DesktopShortcutState> {
-  return call('get_desktop_shortcut', { action, accelerator });
+/** What a key bound in the desktop's settings runs: an action, and for `run-command` the command's id. */
+export interface DesktopRun {
+  action: DesktopAction;
+  commandId?: string;
 }
 
-/** Binds `accelerator` to `action` in the desktop's settings under `name`; resolves with the state read back. */
-export function addDesktopShortcut(action: DesktopAction, accelerator: string, name: string): Promise<DesktopShortcutState> {
-  return call('add_desktop_shortcut', { action, accelerator, name });
+/** Where Parlex's entry for `run` stands against the keys of `accelerator`. */
+export function readDesktopShortcut(run: DesktopRun, accelerator: string): Promise<DesktopShortcutState> {
+  return call('get_desktop_shortcut', { ...run, accelerator });
 }
 
-/** The configuration lines that bind `accelerator` to `action`, and the file the user adds them to. */
-export function readDesktopShortcutLines(action: DesktopAction, accelerator: string): Promise<DesktopShortcutLines> {
-  return call('get_desktop_shortcut_lines', { action, accelerator });
+/** Binds `accelerator` to `run` in the desktop's settings under `name`; resolves with the state read back. */
+export function addDesktopShortcut(run: DesktopRun, accelerator: string, name: string): Promise<DesktopShortcutState> {
+  return call('add_desktop_shortcut', { ...run, accelerator, name });
 }
 
-export async function removeDesktopShortcut(action: DesktopAction): Promise<void> {
-  await call('remove_desktop_shortcut', { action });
+/** The configuration lines that bind `accelerator` to `run`, and the file the user adds them to. */
+export function readDesktopShortcutLines(run: DesktopRun, accelerator: string): Promise<DesktopShortcutLines> {
+  return call('get_desktop_shortcut_lines', { ...run, accelerator });
+}
+
+export async function removeDesktopShortcut(run: DesktopRun): Promise<void> {
+  await call('remove_desktop_shortcut', { ...run });
 }

@@ -1,13 +1,18 @@
 // System-wide shortcuts held by the native host, with press and release events.
 import { call, HostError, listen } from './host';
-import type { LayoutKey, ShortcutState } from './hostApi';
+import type { LayoutKey, ShortcutOutcome, ShortcutState } from './hostApi';
 
-export type { LayoutKey, ShortcutState } from './hostApi';
+export type { LayoutKey, ShortcutOutcome, ShortcutState } from './hostApi';
 
-/** Why the host refused a shortcut. */
-export type RegistrationRefusal = 'unavailable' | 'unparsable' | 'noKey' | 'taken' | 'failed';
+/** Why the host, or the desktop afterwards, refused a shortcut. */
+export type RegistrationRefusal = 'unavailable' | 'unparsable' | 'noKey' | 'taken' | 'refused' | 'failed';
 
-const REFUSALS: readonly string[] = ['unavailable', 'unparsable', 'noKey', 'taken', 'failed'];
+const REFUSALS: readonly string[] = ['unavailable', 'unparsable', 'noKey', 'taken', 'refused', 'failed'];
+
+/** The refusal a host's code names; "failed" for a code that names none. */
+export function refusalOf(code: string): RegistrationRefusal {
+  return REFUSALS.includes(code) ? (code as RegistrationRefusal) : 'failed';
+}
 
 /** A refused registration: `reason` says which kind, the message says it in words. */
 export class ShortcutRegistrationError extends Error {
@@ -37,7 +42,7 @@ export async function register(accelerator: string, handler: (state: ShortcutSta
     await call('register_shortcut', { accelerator, name });
   } catch (error) {
     if (error instanceof HostError && REFUSALS.includes(error.code)) {
-      throw new ShortcutRegistrationError(error.message, error.code as RegistrationRefusal);
+      throw new ShortcutRegistrationError(error.message, refusalOf(error.code));
     }
     throw error;
   }
@@ -62,6 +67,19 @@ export function isRegistered(accelerator: string): Promise<boolean> {
 /** The keys of the keyboard layout in use, as the recorder names them. */
 export function layoutKeys(): Promise<LayoutKey[]> {
   return call('keyboard_layout_keys');
+}
+
+/**
+ * What the desktop made of the registered accelerators, where it answers after they were registered
+ * (the desktop portal, KDE's global shortcuts): refused, or bound on which keys.
+ */
+export function readShortcutOutcomes(): Promise<ShortcutOutcome[]> {
+  return call('get_shortcut_outcomes');
+}
+
+/** Calls the listener whenever the desktop has answered anew; resolves with the function that stops it. */
+export function onShortcutOutcomes(listener: () => void): Promise<() => void> {
+  return listen('shortcut-outcomes', listener);
 }
 
 /** Calls the listener whenever the keyboard layout changes; resolves with the function that stops it. */

@@ -18,11 +18,15 @@ export const WindowLabelValues = ['main', 'bar'] as const;
 export type WindowLabel = (typeof WindowLabelValues)[number];
 export const ServiceManagerValues = ['session', 'parlex'] as const;
 export type ServiceManager = (typeof ServiceManagerValues)[number];
-export const DesktopActionValues = ['toggle-dictation', 'palette'] as const;
+export const DesktopActionValues = ['toggle-dictation', 'palette', 'run-command'] as const;
 export type DesktopAction = (typeof DesktopActionValues)[number];
+export const RemoteActionNameValues = ['toggle-dictation', 'dictation-press', 'dictation-release', 'palette', 'run-command'] as const;
+export type RemoteActionName = (typeof RemoteActionNameValues)[number];
 export const DesktopShortcutStateValues = ['absent', 'added', 'otherKeys'] as const;
 export type DesktopShortcutState = (typeof DesktopShortcutStateValues)[number];
-export const ErrorCodeValues = ['unknown_call', 'invalid_arguments', 'window_missing', 'failed', 'unavailable', 'unparsable', 'noKey', 'taken'] as const;
+export const ShortcutSourceValues = ['grab', 'portal', 'kglobalaccel', 'desktopSettings', 'desktopLines'] as const;
+export type ShortcutSource = (typeof ShortcutSourceValues)[number];
+export const ErrorCodeValues = ['unknown_call', 'invalid_arguments', 'window_missing', 'failed', 'unavailable', 'unparsable', 'noKey', 'taken', 'refused'] as const;
 export type ErrorCode = (typeof ErrorCodeValues)[number];
 
 export interface DictationHudState {
@@ -55,14 +59,18 @@ export interface StartAtLogin {
 }
 
 export interface DesktopFeatures {
-  desktopShortcuts: boolean;
-  desktopShortcutLines: boolean;
+  shortcutSource: ShortcutSource | null;
   remoteControl: boolean;
 }
 
 export interface DesktopShortcutLines {
   lines: string[];
   file: string;
+}
+
+export interface RemoteAction {
+  action: RemoteActionName;
+  commandId: string | null;
 }
 
 export interface UpdateOffer {
@@ -73,6 +81,12 @@ export interface UpdateOffer {
 export interface ShortcutEvent {
   accelerator: string;
   state: ShortcutState;
+}
+
+export interface ShortcutOutcome {
+  accelerator: string;
+  failure: ErrorCode | null;
+  keys: string | null;
 }
 
 export interface PendingRecording {
@@ -119,10 +133,11 @@ export interface HostCalls {
   unregister_all_shortcuts: { args: Record<string, never>; result: null };
   is_shortcut_registered: { args: { accelerator: string }; result: boolean };
   keyboard_layout_keys: { args: Record<string, never>; result: LayoutKey[] };
-  get_desktop_shortcut: { args: { action: DesktopAction; accelerator: string }; result: DesktopShortcutState };
-  add_desktop_shortcut: { args: { action: DesktopAction; accelerator: string; name: string }; result: DesktopShortcutState };
-  get_desktop_shortcut_lines: { args: { action: DesktopAction; accelerator: string }; result: DesktopShortcutLines };
-  remove_desktop_shortcut: { args: { action: DesktopAction }; result: null };
+  get_shortcut_outcomes: { args: Record<string, never>; result: ShortcutOutcome[] };
+  get_desktop_shortcut: { args: { action: DesktopAction; commandId?: string | null; accelerator: string }; result: DesktopShortcutState };
+  add_desktop_shortcut: { args: { action: DesktopAction; commandId?: string | null; accelerator: string; name: string }; result: DesktopShortcutState };
+  get_desktop_shortcut_lines: { args: { action: DesktopAction; commandId?: string | null; accelerator: string }; result: DesktopShortcutLines };
+  remove_desktop_shortcut: { args: { action: DesktopAction; commandId?: string | null }; result: null };
   check_for_update: { args: Record<string, never>; result: UpdateOffer | null };
   download_update: { args: Record<string, never>; result: null };
   install_update: { args: Record<string, never>; result: null };
@@ -130,7 +145,7 @@ export interface HostCalls {
   get_start_at_login: { args: Record<string, never>; result: StartAtLogin };
   set_start_at_login: { args: { enabled: boolean }; result: StartAtLogin };
   get_desktop_features: { args: Record<string, never>; result: DesktopFeatures };
-  take_remote_actions: { args: Record<string, never>; result: string[] };
+  take_remote_actions: { args: Record<string, never>; result: RemoteAction[] };
   take_background_start: { args: Record<string, never>; result: boolean };
   get_local_backend: { args: Record<string, never>; result: { local: false } | LocalBackendService };
   set_local_backend_at_login: { args: { enabled: boolean }; result: { local: false } | LocalBackendService };
@@ -147,6 +162,7 @@ export interface HostCalls {
 export interface HostEvents {
   'global-shortcut': ShortcutEvent;
   'keyboard-layout-changed': null;
+  'shortcut-outcomes': null;
   'window-focus': boolean;
   'dictation-state': DictationHudState;
   'duvodada-collapse': null;

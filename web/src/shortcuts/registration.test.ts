@@ -5,6 +5,8 @@ const fake = vi.hoisted(() => ({
   handlers: new Map<string, (state: 'Pressed' | 'Released') => void>(),
   isRegisteredGate: null as Promise<void> | null,
   layoutListener: null as (() => void) | null,
+  outcomeListener: null as (() => void) | null,
+  outcomes: [] as { accelerator: string; failure: string | null; keys: string | null }[],
 }));
 
 vi.mock('../native/globalShortcuts', async (original) => ({
@@ -13,6 +15,11 @@ vi.mock('../native/globalShortcuts', async (original) => ({
     fake.layoutListener = listener;
     return () => (fake.layoutListener = null);
   }),
+  onShortcutOutcomes: vi.fn(async (listener: () => void) => {
+    fake.outcomeListener = listener;
+    return () => (fake.outcomeListener = null);
+  }),
+  readShortcutOutcomes: vi.fn(async () => fake.outcomes),
   register: vi.fn(async (accelerator: string, handler: (state: 'Pressed' | 'Released') => void) => {
     fake.handlers.set(accelerator, handler);
   }),
@@ -50,6 +57,7 @@ beforeEach(() => {
   fake.held.clear();
   fake.handlers.clear();
   fake.isRegisteredGate = null;
+  fake.outcomes = [];
   useSettingsStore.setState({ hotkeysPaused: false, pendingSelection: null });
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
   vi.spyOn(console, 'info').mockImplementation(() => undefined);
@@ -109,6 +117,23 @@ test('each binding goes with its name in the interface language, and a change of
   } finally {
     setCurrentLanguage('en');
   }
+});
+
+test("the desktop's later answers are read after each pass and whenever it gives new ones, until stopped", async () => {
+  useSettingsStore.setState({ hotkeys: [binding('hk_dictation', 'CmdOrCtrl+Shift+Space', 'dictation_toggle')] });
+  fake.outcomes = [{ accelerator: 'CmdOrCtrl+Shift+Space', failure: null, keys: 'Ctrl+Shift+Space' }];
+  stop = registerShortcuts();
+  await settle();
+  expect(useShortcutProblems.getState().outcomes).toEqual({ 'CmdOrCtrl+Shift+Space': { failure: null, keys: 'Ctrl+Shift+Space' } });
+
+  fake.outcomes = [{ accelerator: 'CmdOrCtrl+Shift+Space', failure: 'refused', keys: null }];
+  fake.outcomeListener!();
+  await settle();
+  expect(useShortcutProblems.getState().outcomes).toEqual({ 'CmdOrCtrl+Shift+Space': { failure: 'refused', keys: null } });
+
+  await stop();
+  stop = undefined;
+  expect(fake.outcomeListener).toBeNull();
 });
 
 test('a binding on Fn, which no Linux desktop reports, is kept and never registered', async () => {

@@ -10,6 +10,8 @@ import {
   ShortcutRegistrationError,
   isRegistered,
   onKeyboardLayoutChange,
+  onShortcutOutcomes,
+  readShortcutOutcomes,
   register,
   unregisterAll,
   type ShortcutState,
@@ -18,7 +20,7 @@ import type { SettingsState } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { acceleratorIdentity, isFnAccelerator } from './accelerator';
 import { bindingName } from './bindingNames';
-import { setShortcutProblems, type ShortcutProblem } from './registrationStatus';
+import { setShortcutOutcomes, setShortcutProblems, type ShortcutProblem } from './registrationStatus';
 import type { ShortcutBinding } from './types';
 
 /**
@@ -55,6 +57,15 @@ export async function dispatchShortcut(binding: ShortcutBinding, state: Shortcut
   }
   const command = binding.action === 'quick_polish' ? polishCommand() : boundCommand(binding.commandId);
   if (command) await runCommandFromShortcut(command);
+}
+
+/** Reads the desktop's later answers for the accelerators registered now. */
+async function readOutcomes(): Promise<void> {
+  try {
+    setShortcutOutcomes(await readShortcutOutcomes());
+  } catch (error) {
+    console.warn('Reading the desktop shortcut outcomes failed:', error);
+  }
 }
 
 /** Lets go of every shortcut, the dictation HUD's Escape included. */
@@ -117,6 +128,8 @@ async function registrationPass(
   void retakeHudEscape();
   if (conflicts.length > 0) console.warn('Hotkey conflicts (already registered):', conflicts);
   setShortcutProblems(problems);
+  // The desktop may have answered already for keys it was asked about before.
+  await readOutcomes();
 }
 
 function startRun({ hotkeys, commands, hotkeysPaused }: SettingsState): Run {
@@ -138,8 +151,8 @@ const commandIds = (state: SettingsState) => state.commands.map((command) => com
 /**
  * Registers the store's bindings now, and again whenever the bindings, the pause switch, the set of
  * commands, the keyboard layout or the interface language change. Editing a command's texts changes
- * none of these, so typing in a command never grabs the keys again. The returned function stops all
- * of it and releases every shortcut.
+ * none of these, so typing in a command never grabs the keys again. The desktop's later answers are
+ * read whenever it gives them. The returned function stops all of it and releases every shortcut.
  */
 export function registerShortcuts(): () => Promise<void> {
   let run = startRun(useSettingsStore.getState());
@@ -155,17 +168,19 @@ export function registerShortcuts(): () => Promise<void> {
     if (changed) restart();
   });
   const stopLanguageListening = onLanguageChange(restart);
-  let stopLayoutListening: (() => void) | undefined;
+  const stopHostListening: (() => void)[] = [];
   let stopped = false;
-  onKeyboardLayoutChange(restart).then(
-    (stop) => (stopped ? stop() : (stopLayoutListening = stop)),
-    (error) => console.warn('Keyboard layout listener failed:', error),
-  );
+  const listening = (what: string) => [
+    (stop: () => void) => (stopped ? stop() : stopHostListening.push(stop)),
+    (error: unknown) => console.warn(`${what} listener failed:`, error),
+  ] as const;
+  onKeyboardLayoutChange(restart).then(...listening('Keyboard layout'));
+  onShortcutOutcomes(() => void readOutcomes()).then(...listening('Shortcut outcome'));
   return () => {
     stopped = true;
     unsubscribe();
     stopLanguageListening();
-    stopLayoutListening?.();
+    stopHostListening.forEach((stop) => stop());
     return tearDown(run);
   };
 }

@@ -1,6 +1,8 @@
 // Commands: every command as a row that opens to edit its name, instruction, result and shortcut; new
 // commands; Reset for an edited built-in; Delete, with Undo, for the user's own. A new command opens
 // with the focus in its name; Escape or Close folds an open row and leaves the focus on its header.
+// Where the desktop's own keyboard settings run Parlex's shortcuts, a command's shortcut has its entry
+// there (GNOME) or its line for the desktop's configuration file (Sway), as on the Shortcuts page.
 import { ChevronDown, Plus } from 'lucide-react';
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
 import {
@@ -13,6 +15,7 @@ import { deleteCommand, newCustomCommand, undoDeletion, type DeletedCommand } fr
 import { templateIssues } from '../../commands/templateIssues';
 import type { CommandRecord, OutputMode } from '../../commands/types';
 import { useTranslation } from '../../locales/i18n';
+import { desktopKeyBindings } from '../../native/desktopShortcuts';
 import { formatAccelerator } from '../../shortcuts/accelerator';
 import { findCommandBinding, setCommandShortcut } from '../../shortcuts/bindingEdits';
 import { ShortcutRecorder } from '../../shortcuts/ShortcutRecorder';
@@ -23,6 +26,10 @@ import { Input, Textarea } from '../../ui/Input';
 import { Select } from '../../ui/Select';
 import { UndoBar } from '../../ui/UndoBar';
 import { cn } from '../../ui/cn';
+import { DesktopKeys } from '../DesktopKeys';
+import { DesktopShortcut } from '../DesktopShortcut';
+import { DesktopShortcutLines } from '../DesktopShortcutLines';
+import { useDesktopFeatures } from '../desktopFeatures';
 import { describedByNotes, Notes } from '../Notes';
 import { LabelledField } from '../pageElements';
 import { useSaveGuard, useShortcutField } from '../shortcutNotes';
@@ -38,6 +45,9 @@ const PLACEHOLDERS = ['{{selected_text}}', '{{user_language}}', '{{tone}}'];
 
 type Guard = (change: () => void) => void;
 
+/** Where the desktop's keyboard settings run the shortcuts, how they get there; null where Parlex holds them. */
+type DesktopRuns = ReturnType<typeof desktopKeyBindings>;
+
 /** Where the focus goes when a row next draws: the header of a row, or the name of a new command. */
 type FocusRequest = { id: string; part: 'header' | 'name' } | null;
 
@@ -46,11 +56,13 @@ function CommandEditor({
   guard,
   onDelete,
   focusName,
+  desktopRuns,
 }: {
   command: CommandRecord;
   guard: Guard;
   onDelete: () => void;
   focusName: boolean;
+  desktopRuns: DesktopRuns;
 }) {
   const { t } = useTranslation();
   const ids = { name: useId(), prompt: useId(), nameNotes: useId(), promptNotes: useId(), shortcutNotes: useId() };
@@ -64,11 +76,13 @@ function CommandEditor({
   const name = displayTextFor(command, 'name', t);
   const prompt = displayTextFor(command, 'prompt', t);
   const update = (changes: Partial<CommandRecord>) => guard(() => updateCommand(command.id, changes));
-  const { recorder, notes: shortcutNotes } = useShortcutField(
+  const { recorder, notes: shortcutNotes, desktopKeys } = useShortcutField(
     binding,
     (hotkeys, accelerator) => setCommandShortcut(hotkeys, command.id, accelerator),
     guard,
+    desktopRuns !== null,
   );
+  const desktopRun = { action: 'run-command', commandId: command.id } as const;
 
   const issues = templateIssues(prompt);
   const promptNotes: string[] = [];
@@ -131,8 +145,13 @@ function CommandEditor({
             recordingLabel={t('shortcuts.recording')}
           />
           <Notes lines={shortcutNotes} testId="shortcut-notes" id={ids.shortcutNotes} />
+          <DesktopKeys keys={desktopKeys} />
         </LabelledField>
       </div>
+      {desktopRuns === 'lines' && <DesktopShortcutLines run={desktopRun} accelerator={binding?.accelerator ?? ''} />}
+      {desktopRuns === 'entries' && (
+        <DesktopShortcut run={desktopRun} accelerator={binding?.accelerator ?? ''} name={displayName} />
+      )}
       {command.builtin && isBuiltinEdited(command) && (
         <Button variant="outline" size="sm" onClick={() => update(builtinResetChanges(command.id) ?? {})}>
           {t('commands.resetToDefault')}
@@ -154,6 +173,7 @@ function CommandRow({
   guard,
   onDelete,
   focus,
+  desktopRuns,
 }: {
   command: CommandRecord;
   open: boolean;
@@ -161,6 +181,7 @@ function CommandRow({
   guard: Guard;
   onDelete: () => void;
   focus: FocusRequest;
+  desktopRuns: DesktopRuns;
 }) {
   const { t } = useTranslation();
   const header = useRef<HTMLButtonElement>(null);
@@ -217,6 +238,7 @@ function CommandRow({
           guard={guard}
           onDelete={onDelete}
           focusName={focus?.id === command.id && focus.part === 'name'}
+          desktopRuns={desktopRuns}
         />
       )}
     </li>
@@ -230,6 +252,8 @@ export function CommandsPage() {
   const [open, setOpen] = useState<ReadonlySet<string>>(new Set());
   const [deleted, setDeleted] = useState<DeletedCommand | null>(null);
   const [focus, setFocus] = useState<FocusRequest>(null);
+  const features = useDesktopFeatures();
+  const desktopRuns = desktopKeyBindings(features);
 
   const toggle = (id: string) => {
     // A row opened or folded by hand takes no focus request meant for an earlier moment.
@@ -298,6 +322,7 @@ export function CommandsPage() {
             guard={guard}
             onDelete={() => remove(command.id)}
             focus={focus}
+            desktopRuns={desktopRuns}
           />
         ))}
       </ul>

@@ -1,15 +1,16 @@
 // Shortcuts: the dictation and palette bindings, each with its recorder and its switch, what keeps a
-// binding from working, and a way back to the default shortcuts. Where the desktop runs Parlex's keys
+// binding from working, and a way back to the default shortcuts. One line names where the shortcuts
+// come from on this desktop. Where the desktop runs Parlex's keys
 // itself and tells of a key press only (GNOME), each binding also has its entry in the desktop's
 // keyboard settings, and dictation starts on one press and stops on the next. Where the user binds
 // the keys in the desktop's configuration file (Sway), each binding shows the lines to add there,
 // and dictation lasts while the key is held.
-import { Command, Mic, RotateCcw, type LucideIcon } from 'lucide-react';
+import { Command, Keyboard, Mic, RotateCcw, type LucideIcon } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
 import { useTranslation } from '../../locales/i18n';
 import { restoreDefaultBindings, setBindingAccelerator, setBindingEnabled } from '../../shortcuts/bindingEdits';
 import { ShortcutRecorder } from '../../shortcuts/ShortcutRecorder';
-import type { DesktopAction } from '../../native/desktopShortcuts';
+import { desktopKeyBindings, type DesktopRun } from '../../native/desktopShortcuts';
 import type { ShortcutAction, ShortcutBinding } from '../../shortcuts/types';
 import { useSettingsStore } from '../../store/useSettingsStore';
 import { Button } from '../../ui/Button';
@@ -19,6 +20,7 @@ import { DesktopShortcut } from '../DesktopShortcut';
 import { DesktopShortcutLines } from '../DesktopShortcutLines';
 import { useDesktopFeatures } from '../desktopFeatures';
 import { describedByNotes, Notes } from '../Notes';
+import { DesktopKeys } from '../DesktopKeys';
 import { useSaveGuard, useShortcutField } from '../shortcutNotes';
 
 interface Row {
@@ -26,17 +28,17 @@ interface Row {
   keys: string;
   icon: LucideIcon;
   /** What the desktop's keyboard settings run for this binding. */
-  desktopAction: DesktopAction;
+  desktopRun: DesktopRun;
 }
 
 const ROWS: readonly Row[] = [
-  { action: 'dictation_toggle', keys: 'shortcuts.dictationToggle', icon: Mic, desktopAction: 'toggle-dictation' },
-  { action: 'command_palette', keys: 'shortcuts.commandPalette', icon: Command, desktopAction: 'palette' },
+  { action: 'dictation_toggle', keys: 'shortcuts.dictationToggle', icon: Mic, desktopRun: { action: 'toggle-dictation' } },
+  { action: 'command_palette', keys: 'shortcuts.commandPalette', icon: Command, desktopRun: { action: 'palette' } },
 ];
 
 function ShortcutRow({
   binding,
-  row: { keys, icon: Icon, desktopAction },
+  row: { keys, icon: Icon, desktopRun },
   desktopRuns,
   desktopLines,
   guard,
@@ -57,7 +59,7 @@ function ShortcutRow({
     onEdited();
     return setBindingAccelerator(hotkeys, binding.id, accelerator);
   };
-  const { recorder, notes } = useShortcutField(binding, edit, guard, desktopRuns);
+  const { recorder, notes, desktopKeys } = useShortcutField(binding, edit, guard, desktopRuns);
   const notesId = useId();
 
   return (
@@ -69,11 +71,12 @@ function ShortcutRow({
         <p className="text-sm font-medium">{title}</p>
         <p className="text-xs text-muted-foreground">{t(desktopRuns && !desktopLines ? `${keys}.descDesktop` : `${keys}.desc`)}</p>
         <Notes lines={notes} testId="shortcut-notes" id={notesId} />
+        <DesktopKeys keys={desktopKeys} />
         {desktopRuns &&
           (desktopLines ? (
-            <DesktopShortcutLines action={desktopAction} accelerator={binding.accelerator} />
+            <DesktopShortcutLines run={desktopRun} accelerator={binding.accelerator} />
           ) : (
-            <DesktopShortcut action={desktopAction} accelerator={binding.accelerator} name={title} />
+            <DesktopShortcut run={desktopRun} accelerator={binding.accelerator} name={title} />
           ))}
       </div>
       <div className="w-52 shrink-0">
@@ -106,8 +109,10 @@ export function ShortcutsPage() {
   const { t } = useTranslation();
   const hotkeys = useSettingsStore((s) => s.hotkeys);
   const features = useDesktopFeatures();
-  const desktopRuns = features?.desktopShortcuts ?? false;
-  const desktopLines = desktopRuns && (features?.desktopShortcutLines ?? false);
+  const bindings = desktopKeyBindings(features);
+  const desktopRuns = bindings !== null;
+  const desktopLines = bindings === 'lines';
+  const source = features?.shortcutSource;
   const { saveFailed, guard } = useSaveGuard();
   // The bindings as they were before the defaults came back, until the next change.
   const [beforeRestore, setBeforeRestore] = useState<ShortcutBinding[] | null>(null);
@@ -133,6 +138,12 @@ export function ShortcutsPage() {
   return (
     <div className="space-y-4">
       <p className="text-sm leading-relaxed text-muted-foreground">{t(desktopLines ? 'shortcuts.introLines' : desktopRuns ? 'shortcuts.introDesktop' : 'shortcuts.intro')}</p>
+      {source && (
+        <p className="flex items-center gap-2 text-xs text-muted-foreground" data-testid="shortcut-source">
+          <Keyboard size={14} aria-hidden className="shrink-0" />
+          {t(`shortcuts.source.${source}`)}
+        </p>
+      )}
       {saveFailed && <Notes lines={[t('common.saveFailed')]} />}
       <ul className="space-y-2">
         {ROWS.map((row) => {
