@@ -8,13 +8,13 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
-import { Parlex, testBackendBinary, testBackendPort, root, waitFor, sleep, microphone } from './harness.mjs';
+import { Parlex, clickNav, testBackendBinary, testBackendPort, root, waitFor, sleep, microphone } from './harness.mjs';
 import { desktop } from './driver.mjs';
 import { speechLikeWav } from './audio.mjs';
 import {
   accessibleCaret, accessibleFocus, accessibleSelect, waylandChromiumField, waylandClipboardText, waylandCopy, waylandGtkField,
 } from './gnome.mjs';
-import { activeWindowPid, holdKeys, onKde, pressKeys, watchFocus } from './kde.mjs';
+import { activeWindowPid, holdKeys, onKde, pressKeys, setKdeKeys, watchFocus } from './kde.mjs';
 
 const skip = !onKde() && 'needs scripts/test-session --wayland kde';
 const { startFakeBackend } = await import(join(root, 'tests', 'fixtures', 'fake-backend', 'server.mjs'));
@@ -161,5 +161,40 @@ test('the palette\'s keys open it on the selection; "Fix grammar" replaces it an
     assert.equal(waylandClipboardText(), 'user text');
   } finally {
     field.stop();
+  }
+});
+
+/** The text of a row of the Shortcuts page. */
+const rowText = (action) =>
+  app.main.evaluate((action) => document.querySelector(`[data-testid="shortcut-row-${action}"]`)?.textContent ?? '', action);
+
+test("keys given to the dictation in KDE's settings are the ones that work, and the Shortcuts page says so", { skip }, async () => {
+  backend.script([
+    { path: 'ai:transcribe', result: { text: 'alt shift d' } },
+    { path: 'ai:complete', result: { text: 'On Alt+Shift+D.' } },
+  ]);
+  // Alt+Shift+D, in the toolkit's key code.
+  setKdeKeys('CTRL+SHIFT+space', [0x0a000044]);
+  try {
+    assert.deepEqual(await app.call('open_main_dashboard'), { ok: null });
+    await waitFor(() => app.main.evaluate(() => document.querySelector('nav') !== null), { what: 'the dashboard', timeout: 15000 });
+    await clickNav(app, 'Shortcuts');
+    await waitFor(async () => (await rowText('dictation_toggle')).includes('The desktop runs this shortcut on Alt+Shift+D.'), {
+      what: 'the keys given in KDE\'s settings, on the dictation row',
+    });
+    assert.equal(await app.main.evaluate(() => document.querySelector('[data-testid=shortcut-source]')?.textContent),
+      "These shortcuts go through KDE's global shortcuts.");
+    await app.main.keyboard.press('Escape');
+    await shapeIs('168x18');
+
+    const field = await focusedField({ text: '' });
+    try {
+      await holdKeys(['alt', 'shift'], 'd', 2500);
+      await waitFor(() => field.state().text === 'On Alt+Shift+D.', { what: 'the dictated text', timeout: 20000 });
+    } finally {
+      field.stop();
+    }
+  } finally {
+    setKdeKeys('CTRL+SHIFT+space', [0x06000020]);
   }
 });

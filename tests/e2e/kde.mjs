@@ -13,7 +13,7 @@ export const onKde = () =>
 
 // evdev codes of the keys the tests press.
 const codes = {
-  ctrl: 29, shift: 42, alt: 56, space: 57, g: 34, k: 37, escape: 1,
+  ctrl: 29, shift: 42, alt: 56, space: 57, d: 32, g: 34, k: 37, escape: 1,
 };
 const keys = join(root, 'build', 'parlex-kde-keys');
 const codeOf = (name) => {
@@ -108,4 +108,10 @@ export function holdInKde(component, keyCode) {
   call('doRegister');
   call('setShortcut', `[${keyCode}]`, '6');
   return () => call('unRegister');
+}
+
+/** Gives Parlex's action `id` the keys `keyCodes` (the toolkit's key codes), as KDE's settings do. */
+export function setKdeKeys(id, keyCodes) {
+  execFileSync('gdbus', ['call', '--session', '--dest', 'org.kde.kglobalaccel', '--object-path', '/kglobalaccel', '--method',
+    'org.kde.KGlobalAccel.setForeignShortcut', `['parlex', '${id}', 'Parlex', '']`, `[${keyCodes.join(', ')}]`], { timeout: 5000 });
 }

@@ -50,7 +50,7 @@ KGlobalAccelShortcuts::KGlobalAccelShortcuts(QDBusConnection bus, QString servic
     : bus_(std::move(bus)), service_(std::move(service)) {
     registerTypes();
     // KDE's settings (or another program) gave one of Parlex's actions other keys.
-    bus_.connect(service_, kPath, kInterface, QStringLiteral("yourShortcutGotChanged"), this, SLOT(onKeysChanged(QDBusMessage)));
+    bus_.connect(service_, kPath, kInterface, QStringLiteral("yourShortcutsChanged"), this, SLOT(onKeysChanged(QDBusMessage)));
 }
 
 KGlobalAccelShortcuts::~KGlobalAccelShortcuts() {
@@ -107,16 +107,18 @@ std::optional<GrabFailure> KGlobalAccelShortcuts::bind(const KeyChord& chord, co
                      SLOT(onReleased(QDBusMessage)));
     }
     bound_.push_back(binding);
-    tellKeys(chord, inEffect.value());
+    QList<QKeySequence> keysInEffect;
+    for (const int key : inEffect.value()) keysInEffect.append(QKeySequence(key));
+    tellKeys(chord, keysInEffect);
     return std::nullopt;
 }
 
 // The keys in effect, in the toolkit's words for them ("Ctrl+Shift+Space").
-void KGlobalAccelShortcuts::tellKeys(const KeyChord& chord, const QList<int>& keys) {
+void KGlobalAccelShortcuts::tellKeys(const KeyChord& chord, const QList<QKeySequence>& keys) {
     if (!outcome_) return;
     QStringList names;
-    for (const int key : keys) {
-        if (key != 0) names.append(QKeySequence(key).toString(QKeySequence::NativeText));
+    for (const QKeySequence& key : keys) {
+        if (!key.isEmpty()) names.append(key.toString(QKeySequence::NativeText));
     }
     if (names.isEmpty()) {
         outcome_(chord, {GrabFailure::Refused, {}});
@@ -132,7 +134,19 @@ void KGlobalAccelShortcuts::onKeysChanged(const QDBusMessage& message) {
     if (action.size() < 2 || action.at(0) != kComponent) return;
     const auto found = std::ranges::find_if(bound_, [&](const Binding& b) { return b.id == action.at(1); });
     if (found == bound_.end()) return;
-    tellKeys(found->chord, qdbus_cast<QList<int>>(arguments.at(1)));
+    // The keys as key sequences, a(ai): each the codes of its one to four key combinations.
+    QList<QKeySequence> keys;
+    const QDBusArgument sequences = arguments.at(1).value<QDBusArgument>();
+    sequences.beginArray();
+    while (!sequences.atEnd()) {
+        QList<int> combinations;
+        sequences.beginStructure();
+        sequences >> combinations;
+        sequences.endStructure();
+        keys.append(QKeySequence(combinations.value(0), combinations.value(1), combinations.value(2), combinations.value(3)));
+    }
+    sequences.endArray();
+    tellKeys(found->chord, keys);
 }
 
 void KGlobalAccelShortcuts::unbind(const KeyChord& chord) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -60,7 +62,7 @@ private:
     KGlobalAccelShortcuts(QDBusConnection bus, QString service);
     QStringList actionOf(const Binding& binding, const QString& name) const;
     void deliver(const QDBusMessage& message, bool pressed);
-    void tellKeys(const KeyChord& chord, const QList<int>& keys);
+    void tellKeys(const KeyChord& chord, const QList<QKeySequence>& keys);
 
     QDBusConnection bus_;
     // The service's unique name on the bus: the only sender whose signals count.
