@@ -24,8 +24,8 @@ beforeEach(() => {
   if (!skip) waylandCopy('user text');
 });
 
-test('KWin grants Parlex what its desktop entry asks for: no remote-control consent is needed', { skip }, async () => {
-  assert.deepEqual((await app.call('get_desktop_features')).ok, { desktopShortcuts: false, desktopShortcutLines: false, remoteControl: false });
+test('KWin grants Parlex what its desktop entry asks for, so no remote-control consent is needed; shortcuts go through KDE\'s global shortcuts', { skip }, async () => {
+  assert.deepEqual((await app.call('get_desktop_features')).ok, { shortcutSource: 'kglobalaccel', remoteControl: false });
 });
 
 test('Parlex\'s shortcuts are KDE global shortcuts named after what they do; keys another program holds are reported taken', { skip }, async () => {

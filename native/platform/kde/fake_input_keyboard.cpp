@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <chrono>
-#include <cstring>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <thread>
@@ -12,6 +11,7 @@
 
 #include "fake-input-client.h"
 #include "keymap_keys.h"
+#include "platform/wayland/wayland_globals.h"
 
 namespace parlex::os {
 
@@ -21,24 +21,6 @@ constexpr std::uint32_t kFakeInputVersion = 4;  // the first with keyboard keys
 constexpr std::uint32_t kReleased = 0, kPressed = 1;
 // Between keys, so that the application reads each (and a paste has its chord before the restore).
 constexpr auto kKeyGap = std::chrono::milliseconds(2);
-
-struct Globals {
-    wl_seat* seat = nullptr;
-    org_kde_kwin_fake_input* input = nullptr;
-};
-
-void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
-    auto* globals = static_cast<Globals*>(data);
-    if (!globals->seat && std::strcmp(interface, wl_seat_interface.name) == 0) {
-        globals->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    } else if (!globals->input && std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 &&
-               version >= kFakeInputVersion) {
-        globals->input = static_cast<org_kde_kwin_fake_input*>(
-            wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, kFakeInputVersion));
-    }
-}
-void globalRemoved(void*, wl_registry*, uint32_t) {}
-const wl_registry_listener kRegistryListener = {global, globalRemoved};
 
 void keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
     if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
@@ -74,13 +56,12 @@ constexpr ModifierKeys kModifierKeys[] = {
 FakeInputKeyboard::FakeInputKeyboard() {
     display_ = wl_display_connect(nullptr);
     if (!display_) return;
-    Globals globals;
-    wl_registry* registry = wl_display_get_registry(display_);
-    wl_registry_add_listener(registry, &kRegistryListener, &globals);
-    wl_display_roundtrip(display_);
-    wl_registry_destroy(registry);
-    seat_ = globals.seat;
-    input_ = globals.input;
+    wl_proxy* seat = nullptr;
+    wl_proxy* input = nullptr;
+    bindGlobals(display_, {{&wl_seat_interface, 1, 1, &seat},
+                           {&org_kde_kwin_fake_input_interface, kFakeInputVersion, kFakeInputVersion, &input}});
+    seat_ = reinterpret_cast<wl_seat*>(seat);
+    input_ = reinterpret_cast<org_kde_kwin_fake_input*>(input);
     if (!input_) return;
     org_kde_kwin_fake_input_authenticate(input_, "Parlex", "Types dictated and rewritten text into the application you write in");
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);

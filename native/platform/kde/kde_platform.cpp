@@ -5,7 +5,7 @@
 #include "fake_input_keyboard.h"
 #include "fake-input-client.h"
 #include "kglobalaccel_shortcuts.h"
-#include "kwin_grants.h"
+#include "platform/wayland/wayland_globals.h"
 #include "os/system_clock.h"
 #include "plasma-window-management-client.h"
 #include "plasma_desktop.h"

@@ -1,12 +1,12 @@
 #include "plasma_desktop.h"
 
 #include <chrono>
-#include <cstring>
 #include <map>
 #include <wayland-client.h>
 
 #include "plasma-window-management-client.h"
 #include "platform/linux/process_executable.h"
+#include "platform/wayland/wayland_globals.h"
 
 namespace parlex::os {
 
@@ -39,7 +39,6 @@ struct PlasmaDesktop::Connection {
     std::condition_variable changed;
     PlasmaWindowList list;
     std::map<std::string, org_kde_plasma_window*> proxies;
-    org_kde_plasma_window_management* manager = nullptr;
 };
 
 namespace {
@@ -127,27 +126,14 @@ const org_kde_plasma_window_management_listener kManagerListener = {
     showDesktopChanged, windowNumbered, stackingOrderNumbered, stackingOrder, windowWithUuid,
 };
 
-void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
-    auto* connection = static_cast<Connection*>(data);
-    if (!connection->manager && std::strcmp(interface, org_kde_plasma_window_management_interface.name) == 0 &&
-        version >= kOldestVersion) {
-        connection->manager = static_cast<org_kde_plasma_window_management*>(wl_registry_bind(
-            registry, name, &org_kde_plasma_window_management_interface, std::min(version, kNewestVersion)));
-    }
-}
-void globalRemoved(void*, wl_registry*, uint32_t) {}
-const wl_registry_listener kRegistryListener = {global, globalRemoved};
-
 }  // namespace
 
 PlasmaDesktop::PlasmaDesktop() : connection_(std::make_unique<Connection>()) {
     display_ = wl_display_connect(nullptr);
     if (!display_) return;
-    wl_registry* registry = wl_display_get_registry(display_);
-    wl_registry_add_listener(registry, &kRegistryListener, connection_.get());
-    wl_display_roundtrip(display_);
-    wl_registry_destroy(registry);
-    manager_ = connection_->manager;
+    wl_proxy* manager = nullptr;
+    bindGlobals(display_, {{&org_kde_plasma_window_management_interface, kOldestVersion, kNewestVersion, &manager}});
+    manager_ = reinterpret_cast<org_kde_plasma_window_management*>(manager);
     if (!manager_) return;
     org_kde_plasma_window_management_add_listener(manager_, &kManagerListener, connection_.get());
     // The windows, then each window's initial state.

@@ -2,12 +2,12 @@
 
 #include <QString>
 #include <chrono>
-#include <cstring>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include "platform/wayland/wayland_globals.h"
 #include "virtual_keyboard_interfaces.h"
 
 namespace parlex::os {
@@ -19,22 +19,6 @@ constexpr std::uint32_t kReleased = 0, kPressed = 1;
 // Between keys, so that the application reads each (and a paste has its chord before the restore).
 constexpr auto kKeyGap = std::chrono::milliseconds(2);
 
-struct Globals {
-    wl_proxy* seat = nullptr;
-    wl_proxy* manager = nullptr;
-};
-
-void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
-    auto* globals = static_cast<Globals*>(data);
-    if (!globals->seat && std::strcmp(interface, wl_seat_interface.name) == 0) {
-        globals->seat = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    } else if (!globals->manager && std::strcmp(interface, wlr::virtualKeyboardManager.name) == 0) {
-        globals->manager = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &wlr::virtualKeyboardManager, 1));
-    }
-}
-void globalRemoved(void*, wl_registry*, uint32_t) {}
-const wl_registry_listener kRegistryListener = {global, globalRemoved};
-
 std::uint32_t milliseconds() {
     return static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
@@ -45,13 +29,7 @@ std::uint32_t milliseconds() {
 VirtualKeyboard::VirtualKeyboard() {
     display_ = wl_display_connect(nullptr);
     if (!display_) return;
-    Globals globals;
-    wl_registry* registry = wl_display_get_registry(display_);
-    wl_registry_add_listener(registry, &kRegistryListener, &globals);
-    wl_display_roundtrip(display_);
-    wl_registry_destroy(registry);
-    seat_ = globals.seat;
-    manager_ = globals.manager;
+    bindGlobals(display_, {{&wl_seat_interface, 1, 1, &seat_}, {&wlr::virtualKeyboardManager, 1, 1, &manager_}});
     if (!seat_ || !manager_) return;
     keyboard_ = wl_proxy_marshal_flags(manager_, wlr::request::kCreateVirtualKeyboard, &wlr::virtualKeyboard,
                                        wl_proxy_get_version(manager_), 0, seat_, nullptr);

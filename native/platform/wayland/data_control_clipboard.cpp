@@ -12,6 +12,7 @@
 #include <wayland-client.h>
 
 #include "data_control_interfaces.h"
+#include "wayland_globals.h"
 
 namespace parlex::os {
 
@@ -163,39 +164,14 @@ void cancelled(void* data, wl_proxy* proxy) {
 }
 const wlr::DataControlSourceListener kSourceListener = {send, cancelled};
 
-struct Globals {
-    wl_proxy* seat = nullptr;
-    wl_proxy* manager = nullptr;
-    std::uint32_t managerVersion = 0;
-};
-
-void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
-    auto* globals = static_cast<Globals*>(data);
-    if (!globals->seat && std::strcmp(interface, wl_seat_interface.name) == 0) {
-        globals->seat = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    } else if (!globals->manager && std::strcmp(interface, wlr::dataControlManager.name) == 0) {
-        globals->managerVersion = std::min<std::uint32_t>(version, 2);
-        globals->manager =
-            static_cast<wl_proxy*>(wl_registry_bind(registry, name, &wlr::dataControlManager, globals->managerVersion));
-    }
-}
-void globalRemoved(void*, wl_registry*, uint32_t) {}
-const wl_registry_listener kRegistryListener = {global, globalRemoved};
-
 }  // namespace
 
 DataControlClipboard::DataControlClipboard() : state_(std::make_unique<State>()) {
     display_ = wl_display_connect(nullptr);
     if (!display_) return;
-    Globals globals;
-    wl_registry* registry = wl_display_get_registry(display_);
-    wl_registry_add_listener(registry, &kRegistryListener, &globals);
-    wl_display_roundtrip(display_);
-    wl_registry_destroy(registry);
-    seat_ = globals.seat;
-    manager_ = globals.manager;
+    bindGlobals(display_, {{&wl_seat_interface, 1, 1, &seat_}, {&wlr::dataControlManager, 1, 2, &manager_}});
     if (!seat_ || !manager_) return;
-    state_->primary = globals.managerVersion >= 2;
+    state_->primary = wl_proxy_get_version(manager_) >= 2;
     device_ = wl_proxy_marshal_flags(manager_, wlr::request::kGetDataDevice, &wlr::dataControlDevice,
                                      wl_proxy_get_version(manager_), 0, nullptr, seat_);
     wl_proxy_add_listener(device_, reinterpret_cast<void (**)(void)>(const_cast<wlr::DataControlDeviceListener*>(&kDeviceListener)),
