@@ -5,7 +5,10 @@
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { Parlex, waitFor } from './harness.mjs';
+import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { Parlex, binary, waitFor } from './harness.mjs';
 import { accessibleCaret, accessibleFocus, waylandClipboardText, waylandCopy, waylandGtkField } from './gnome.mjs';
 import { activeWindowPid, holdInKde, kdeShortcuts, onKde } from './kde.mjs';
 
@@ -106,5 +109,29 @@ test('typed text reaches the Wayland field with the layout\'s keys, Shift includ
     assert.equal(waylandClipboardText(), 'user text');
   } finally {
     field.stop();
+  }
+});
+
+// KWin grants its interfaces to the executable a desktop entry names: a copy elsewhere has none.
+// Last: one Parlex runs at a time.
+test('a Parlex no desktop entry names gets neither window management nor fake input: its paste needs remote control', { skip }, async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'parlex-unnamed-'));
+  const unnamed = join(folder, 'parlex');
+  copyFileSync(binary, unnamed);
+  await app.stop();
+  const other = await Parlex.start({ executable: unnamed, env: { XDG_RUNTIME_DIR: process.env.XDG_RUNTIME_DIR } });
+  const field = await waylandGtkField({ text: 'Before: ' });
+  try {
+    assert.equal((await other.call('get_desktop_features')).ok.remoteControl, true);
+    // The focused application comes from the accessibility bus instead.
+    await waitFor(async () => (await other.call('get_active_context')).ok.windowTitle === 'gtk field', { what: 'the field in front' });
+    // This session has no remote-control portal: the text waits on the clipboard.
+    assert.deepEqual(await other.call('insert_text', { text: 'pasted', strategy: 'clipboard' }), { ok: 'onClipboard' });
+    assert.equal(waylandClipboardText(), 'pasted');
+    assert.equal(field.state().text, 'Before: ');
+  } finally {
+    field.stop();
+    await other.stop();
+    rmSync(folder, { recursive: true, force: true });
   }
 });

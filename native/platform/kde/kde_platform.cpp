@@ -5,7 +5,6 @@
 #include "fake_input_keyboard.h"
 #include "fake-input-client.h"
 #include "kglobalaccel_shortcuts.h"
-#include "platform/wayland/wayland_globals.h"
 #include "os/system_clock.h"
 #include "plasma-window-management-client.h"
 #include "plasma_desktop.h"
@@ -15,6 +14,7 @@
 #include "platform/linux/user_unit_backend.h"
 #include "platform/wayland/data_control_clipboard.h"
 #include "platform/wayland/wayland_desktop.h"
+#include "platform/wayland/wayland_globals.h"
 #include "platform/wayland/wayland_keyboard.h"
 #include "platform/wayland/wayland_window_system.h"
 
