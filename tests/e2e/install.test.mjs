@@ -12,6 +12,7 @@ import { desktop } from './driver.mjs';
 
 const run = (command, args, options = {}) => execFileSync(command, args, { encoding: 'utf8', ...options });
 const entryValue = (entry, key) => readFileSync(entry, 'utf8').match(new RegExp(`^${key}=(.*)$`, 'm'))?.[1];
+const KWIN_INTERFACES = 'org_kde_kwin_fake_input,org_kde_plasma_window_management';
 
 /** systemd's own check of a user unit: its keys and values, and that its program exists and runs. */
 function verifyUserUnit(unit) {
@@ -56,6 +57,8 @@ test('the Debian package: executable, entry, icons and metadata, dependencies fr
     run('appstreamcli', ['validate', '--no-net', join(usr, 'share', 'metainfo', 'app.parlex.Parlex.metainfo.xml')]);
     run('appstreamcli', ['validate-tree', '--no-net', tree]);
     assert.equal(entryValue(entry, 'Exec'), '/usr/bin/parlex');
+    // What KWin grants the executable the entry names (KDE's Wayland session).
+    assert.equal(entryValue(entry, 'X-KDE-Wayland-Interfaces'), KWIN_INTERFACES);
     assert.equal(existsSync(join(usr, 'bin', '.parlex-user-install')), false, 'the package manager owns it, not Parlex');
     assert.equal(entryValue(entry, 'Icon'), 'parlex');
     assert.equal(entryValue(entry, 'Categories'), 'Utility;Accessibility;');
@@ -106,6 +109,7 @@ test('install-user puts Parlex in the home alone, with an entry the desktop acce
     run('desktop-file-validate', [entry]);
     // The home's space is quoted, so the desktop runs the installed executable.
     assert.equal(entryValue(entry, 'Exec'), `"${executable}"`);
+    assert.equal(entryValue(entry, 'X-KDE-Wayland-Interfaces'), KWIN_INTERFACES);
     for (const icon of ICON_FILES) assert.ok(existsSync(join(data, icon.replace(/^share\//, ''))), icon);
     assert.equal(readlinkSync(join(home, '.local', 'bin', 'parlex')), executable);
     // The mark by which Parlex's updater knows an installation it may replace: a regular file of the
