@@ -194,6 +194,8 @@ describe('failures', () => {
       backend.script({ path: 'ai:complete', result: { text: 'kept' } });
       key('ctrl+shift+g');
       await waitFor(() => field.state().text === 'kept', { what: 'the next run applied', timeout: 10000 });
+      // The run is over once its pill has gone: a command's keys pressed before that are ignored.
+      await shapeIs('168x18');
     } finally {
       field.stop();
     }
