@@ -65,9 +65,11 @@ test("Parlex binds its shortcuts through the portal, named as its pages name the
   await waitFor(async () => (await pageText(app)).includes('Hold to dictate into the current app.'), { what: 'the hold-to-talk row' });
   assert.ok(!(await pageText(app)).includes("Add to GNOME's keyboard shortcuts"));
   assert.ok((await pageText(app)).includes("These shortcuts go through the desktop's global shortcuts."));
-  await waitFor(async () => (await pageText(app)).includes('The desktop runs this shortcut on Ctrl+Shift+Space.'), {
-    what: 'the keys the desktop bound, on the dictation row',
+  // The desktop bound the keys asked for: the row has nothing more to say of them.
+  await waitFor(async () => (await app.call('get_shortcut_outcomes')).ok.some((outcome) => outcome.keys === 'Ctrl+Shift+Space'), {
+    what: 'the keys the desktop bound',
   });
+  assert.equal(await app.main.evaluate(() => document.querySelector('[data-testid=desktop-keys]')), null);
 });
 
 test('holding the bound keys dictates into the focused Wayland field; the release ends it', { skip }, async () => {

@@ -205,7 +205,8 @@ describe("where the desktop binds Parlex's shortcuts and answers later (the port
     setShortcutOutcomes([
       { accelerator: 'CmdOrCtrl+Shift+Space', failure: null, keys: 'Alt+D' },
       { accelerator: 'CmdOrCtrl+Shift+K', failure: 'refused', keys: null },
-      { accelerator: 'CmdOrCtrl+Shift+G', failure: null, keys: 'Ctrl+Shift+G' },
+      { accelerator: 'CmdOrCtrl+Shift+G', failure: null, keys: 'Alt+G' },
+      { accelerator: 'CmdOrCtrl+Shift+P', failure: null, keys: 'Shift+Ctrl+p' },
     ]),
   );
   const row = (action: string) => screen.findByTestId(`shortcut-row-${action}`);
@@ -235,7 +236,17 @@ describe("where the desktop binds Parlex's shortcuts and answers later (the port
     render(<CommandsPage />);
     await act(async () => {});
     fireEvent.click(screen.getByRole('button', { name: /Fix grammar/ }));
-    expect((await screen.findByTestId('desktop-keys')).textContent).toBe('The desktop runs this shortcut on Ctrl+Shift+G.');
+    expect((await screen.findByTestId('desktop-keys')).textContent).toBe('The desktop runs this shortcut on Alt+G.');
+    cleanup();
+  });
+
+  test('keys the desktop bound as they were recorded are not said again, however it spells them', async () => {
+    host({ shortcutSource: 'portal', remoteControl: false });
+    render(<CommandsPage />);
+    await act(async () => {});
+    fireEvent.click(screen.getByRole('button', { name: /Polish text/ }));
+    await act(async () => {});
+    expect(screen.queryByTestId('desktop-keys')).toBeNull();
   });
 
   test('in French and in Spanish', async () => {

@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import type { CommandRecord } from '../commands/types';
 import { useTranslation } from '../locales/i18n';
-import { acceleratorIdentity, formatAccelerator } from '../shortcuts/accelerator';
+import { acceleratorIdentity, formatAccelerator, sameAccelerator } from '../shortcuts/accelerator';
 import { bindingHolding, duplicateAccelerators } from '../shortcuts/bindingEdits';
 import { bindingName } from '../shortcuts/bindingNames';
 import { outcomeOf, problemOf, useShortcutProblems, type ShortcutProblem } from '../shortcuts/registrationStatus';
@@ -99,6 +99,8 @@ export function useShortcutField(
   } else if (binding?.enabled && duplicateAccelerators(hotkeys).has(acceleratorIdentity(binding.accelerator))) {
     notes.push(t('shortcuts.conflict'));
   }
-  const desktopKeys = outcome && !outcome.failure ? outcome.keys : null;
+  // Said only where they are not the keys the row shows.
+  const desktopKeys =
+    binding && outcome && !outcome.failure && outcome.keys && !sameAccelerator(outcome.keys, binding.accelerator) ? outcome.keys : null;
   return { recorder: { onChange, onRecordingChange, onRefusal: setRefusal }, notes, desktopKeys };
 }
