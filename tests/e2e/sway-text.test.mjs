@@ -87,3 +87,23 @@ test('typed text reaches the Wayland field whatever its characters', { skip }, a
     field.stop();
   }
 });
+
+// A wlroots desktop Parlex does not know by name (Sway without its IPC socket stands for one): the
+// compositor's data control and virtual keyboard still serve, with no consent to ask.
+// Last: one Parlex runs at a time.
+test('on another wlroots desktop a paste goes through the virtual keyboard and data control, and gives the clipboard back', { skip }, async () => {
+  await app.stop();
+  const other = await Parlex.start({ env: { XDG_RUNTIME_DIR: process.env.XDG_RUNTIME_DIR, SWAYSOCK: '', XDG_CURRENT_DESKTOP: 'wlroots' } });
+  const field = await waylandGtkField({ text: 'Before: ' });
+  try {
+    assert.match(other.log, /Parlex knows GNOME's, KDE's and Sway's Wayland sessions/);
+    assert.deepEqual((await other.call('get_desktop_features')).ok, { shortcutSource: null, remoteControl: false });
+    assert.deepEqual(await other.call('read_clipboard'), { ok: 'user text' });
+    assert.deepEqual(await other.call('insert_text', { text: 'pasted ✓', strategy: 'clipboard' }), { ok: 'sent' });
+    await waitFor(() => field.state().text === 'Before: pasted ✓', { what: 'the paste' });
+    await waitFor(() => waylandClipboardText() === 'user text', { what: 'the clipboard given back' });
+  } finally {
+    field.stop();
+    await other.stop();
+  }
+});

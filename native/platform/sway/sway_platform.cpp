@@ -11,7 +11,7 @@
 #include "platform/linux/user_unit_backend.h"
 #include "sway_desktop.h"
 #include "sway_key_bindings.h"
-#include "virtual_keyboard.h"
+#include "platform/wayland/virtual_keyboard.h"
 
 namespace parlex::os {
 

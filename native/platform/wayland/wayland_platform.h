@@ -13,12 +13,19 @@
 
 namespace parlex::os {
 
+// What the compositor offers a program without a focused window, beyond the core protocol.
+struct WaylandCompositor {
+    bool dataControl = false;      // the clipboard through data control (wlroots)
+    bool virtualKeyboard = false;  // keys through a virtual keyboard (wlroots)
+};
+
 // A Linux desktop on Wayland, GNOME's first. Parlex's own windows are X11 clients of the session's
-// Xwayland, so that they never take the focus and keep the clipboard: the X11 parts serve them (the
-// window system, the session's end) and the clipboard, which the compositor shares between X11 and
-// Wayland applications. Other applications are reached through the accessibility bus (the focused
-// application, its text fields) and the desktop portal (keys, with the user's consent, and global
-// shortcuts where the desktop offers them).
+// Xwayland, so that they never take the focus: the X11 parts serve them (the window system, the
+// session's end). Other applications are reached through the accessibility bus (the focused
+// application, its text fields), the clipboard the compositor shares between X11 and Wayland
+// applications and the desktop portal (keys, with the user's consent, and global shortcuts where
+// the desktop offers them); where the compositor offers data control and a virtual keyboard (wlroots
+// desktops other than Sway), those serve for the clipboard and keys instead, and ask nothing.
 class WaylandPlatform : public DesktopPlatform {
 public:
     // `gnome`: the session is GNOME's, whose keyboard settings bind Parlex's keys where its portal
@@ -36,12 +43,13 @@ public:
     // The portal where it offers global shortcuts, else GNOME's keyboard settings where they can be
     // changed.
     std::optional<ShortcutSource> shortcutSource() override;
-    // Keys reach Wayland applications through the desktop portal's remote control.
-    bool pasteNeedsRemoteControl() override { return true; }
+    // Keys reach Wayland applications through the desktop portal's remote control, without a virtual keyboard.
+    bool pasteNeedsRemoteControl() override { return !compositor_.virtualKeyboard; }
     std::unique_ptr<LocalBackendService> makeLocalBackendService(const std::string& listen,
                                                                  const std::string& executable) override;
 
 private:
+    WaylandCompositor compositor_;
     AtspiFocusTracker focus_;
     WaylandShortcutGrabber shortcuts_;
     WaylandWindowSystem windows_;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/sway/virtual_keymap.h"
+#include "platform/wayland/virtual_keymap.h"
 
 using namespace parlex::os;
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
-#include "platform/wayland/wayland_globals.h"
+#include "wayland_globals.h"
 #include "virtual_keyboard_interfaces.h"
 
 namespace parlex::os {
