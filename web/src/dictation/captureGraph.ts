@@ -1,4 +1,10 @@
-// The capture processor's module, served from the root of the app's own origin, and its one-time preload.
+// The main page's one audio graph for dictation, made once for the page's life: a live audio context
+// with the capture processor. It runs only while a dictation listens: suspended in between, resumed
+// on a press. Each dictation connects its own microphone and level analyser and tells the processor
+// to start over, so nothing of one dictation reaches the next.
+
+import { t } from '../locales/i18n';
+import { DictationError } from './errors';
 
 export const CAPTURE_MODULE_URL = '/capture-worklet.js';
 
@@ -12,29 +18,44 @@ export function liveAudioContextClass(): LiveContextClass | undefined {
   return window.AudioContext ?? scope.webkitAudioContext;
 }
 
-async function loadInThrowawayContext(): Promise<void> {
+export interface CaptureGraph {
+  context: AudioContext;
+  /** Posts `{ take, batch }` messages, `take` being the last one it was told to start over with. */
+  captureNode: AudioWorkletNode;
+}
+
+function messageOf(failure: unknown): string {
+  return failure instanceof Error && failure.message !== '' ? failure.message : String(failure);
+}
+
+async function buildGraph(): Promise<CaptureGraph> {
   const LiveContext = liveAudioContextClass();
-  if (!LiveContext) return;
+  if (!LiveContext) throw new DictationError(t('errors.audioUnavailable'));
   const context = new LiveContext();
   try {
     await context.audioWorklet.addModule(CAPTURE_MODULE_URL);
-  } finally {
+  } catch (failure) {
     await context.close().catch(() => undefined);
+    throw new DictationError(t('errors.audioInitFailed', { message: messageOf(failure) }));
   }
+  const captureNode = new AudioWorkletNode(context, CAPTURE_PROCESSOR_NAME);
+  captureNode.connect(context.destination);
+  if (context.state === 'running') await context.suspend().catch(() => undefined);
+  return { context, captureNode };
 }
 
-let moduleLoad: Promise<void> | undefined;
+let graph: Promise<CaptureGraph> | undefined;
 
 /**
- * One load of the capture module for the page's lifetime: every caller gets the same promise, and a
- * failed load stays failed until the page is loaded again.
+ * The page's graph: every caller gets the same one, and a graph that could not be built stays failed
+ * until the page is loaded again.
  */
-export function ensureCaptureModule(): Promise<void> {
-  moduleLoad ??= loadInThrowawayContext();
-  return moduleLoad;
+export function captureGraph(): Promise<CaptureGraph> {
+  graph ??= buildGraph();
+  return graph;
 }
 
-/** Starts loading the capture module when the main page starts; nothing waits for it. */
-export function preloadCaptureModule(): void {
-  ensureCaptureModule().catch(() => undefined);
+/** Builds the graph when the main page starts, so that a press does not wait for it. */
+export function preloadCaptureGraph(): void {
+  captureGraph().catch(() => undefined);
 }
