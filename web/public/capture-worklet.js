@@ -1,21 +1,14 @@
 // Microphone capture on the audio rendering thread: gathers the first channel of the first input and
-// posts it to the page in batches of at least 4096 frames, each batch's buffer transferred, not copied,
-// as { take, batch }. The page's message { take } starts a new take: the frames still gathered from
-// the last one are dropped, never posted.
+// posts it to the page in batches of at least 4096 frames, each batch's buffer transferred, not copied.
+// Frames still gathered when capture ends are never posted.
 
 const BATCH_FRAMES = 4096;
 
 class OrvikCaptureProcessor extends AudioWorkletProcessor {
   constructor() {
     super();
-    this._take = 0;
     this._chunks = [];
     this._length = 0;
-    this.port.onmessage = (event) => {
-      this._take = event.data.take;
-      this._chunks = [];
-      this._length = 0;
-    };
   }
 
   process(inputs) {
@@ -32,7 +25,7 @@ class OrvikCaptureProcessor extends AudioWorkletProcessor {
         batch.set(chunk, offset);
         offset += chunk.length;
       }
-      this.port.postMessage({ take: this._take, batch }, [batch.buffer]);
+      this.port.postMessage(batch, [batch.buffer]);
       this._chunks = [];
       this._length = 0;
     }

@@ -1,14 +1,14 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MotionGlobalConfig } from 'motion/react';
 import { stopDictation } from '../dictation/controller';
-import { preloadCaptureGraph } from '../dictation/captureGraph';
+import { preloadCaptureModule } from '../dictation/captureModule';
 import { setCurrentLanguage } from '../locales/i18n';
 import { registerShortcuts } from '../shortcuts/registration';
 import { useSettingsStore } from '../store/useSettingsStore';
 import { callsOf, clearCalls, commandNames, invoke, listenerCount, resetFakeHost, sendNativeEvent } from './fakeHost';
 import { MainRoot } from './MainRoot';
 
-vi.mock('../dictation/captureGraph', () => ({ preloadCaptureGraph: vi.fn() }));
+vi.mock('../dictation/captureModule', () => ({ preloadCaptureModule: vi.fn() }));
 vi.mock('../shortcuts/registration', () => ({ registerShortcuts: vi.fn() }));
 vi.mock(import('../dictation/controller'), async (original) => ({
   ...(await original()),
@@ -68,7 +68,7 @@ describe('start', () => {
     await renderMain();
 
     const order = (mock: { mock: { invocationCallOrder: number[] } }) => mock.mock.invocationCallOrder[0];
-    expect(order(vi.mocked(registerShortcuts))).toBeLessThan(order(vi.mocked(preloadCaptureGraph)));
+    expect(order(vi.mocked(registerShortcuts))).toBeLessThan(order(vi.mocked(preloadCaptureModule)));
     expect(invoke).toHaveBeenCalledWith('set_tray_labels', { showLabel: 'Show Parlex', quitLabel: 'Quit Parlex', tooltip: 'Parlex' });
   });
 

@@ -1,6 +1,6 @@
 // The main page's standing duties, registered once when it starts, in this order.
 import { cancelRunsWhenCleared } from '../commands/commandRun';
-import { preloadCaptureGraph } from '../dictation/captureGraph';
+import { preloadCaptureModule } from '../dictation/captureModule';
 import { followHistorySwitch } from '../history/pendingRecordings';
 import { registerShortcuts } from '../shortcuts/registration';
 import { scheduleBackgroundCheck } from '../updates/backgroundCheck';
@@ -17,7 +17,7 @@ export function startMainDuties(): () => void {
   const stopFollowingHistory = followHistorySwitch();
   const cancelUpdateCheck = scheduleBackgroundCheck();
   const listeners = createListenerGroup();
-  preloadCaptureGraph();
+  preloadCaptureModule();
   listenToMainWindowEvents(listeners);
   takeRemoteActionsWhenAsked(listeners);
   return () => {

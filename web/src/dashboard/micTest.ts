@@ -1,7 +1,7 @@
 // The microphone test: five seconds of live level from the default microphone, then whether any
 // voice was heard. Every way out of a run (pass, silence, failure, a device that goes away, the
 // panel closing, a new run) releases the microphone and the audio graph.
-import { liveAudioContextClass } from '../dictation/captureGraph';
+import { liveAudioContextClass } from '../dictation/captureModule';
 import { LEVEL_WINDOW, levelFromTimeDomain } from '../dictation/level';
 
 export const MIC_TEST_MS = 5000;

@@ -3,14 +3,14 @@ import { resolve } from 'node:path';
 
 type Processor = {
   process(inputs: Float32Array[][]): boolean;
-  port: { postMessage: ReturnType<typeof vi.fn>; onmessage: ((event: { data: { take: number } }) => void) | null };
+  port: { postMessage: ReturnType<typeof vi.fn> };
 };
 
 /** Runs the capture module as the audio thread would, and returns a fresh processor of its one class. */
 function loadProcessor(): { name: string; processor: Processor } {
   const source = readFileSync(resolve(__dirname, '../../public/capture-worklet.js'), 'utf8');
   class AudioWorkletProcessor {
-    port = { postMessage: vi.fn(), onmessage: null as ((event: { data: { take: number } }) => void) | null };
+    port = { postMessage: vi.fn() };
   }
   let registered: { name: string; Processor: new () => Processor } | undefined;
   const registerProcessor = (name: string, Processor: new () => Processor) => {
@@ -20,18 +20,16 @@ function loadProcessor(): { name: string; processor: Processor } {
   return { name: registered!.name, processor: new registered!.Processor() };
 }
 
-test('posts 32 render quanta as one transferred batch of 4096 frames of its take and holds the rest back', () => {
+test('posts 32 render quanta as one transferred batch of 4096 frames and holds the rest back', () => {
   const { name, processor } = loadProcessor();
   expect(name).toBe('orvik-capture');
-  processor.port.onmessage!({ data: { take: 7 } });
 
   // The audio thread hands over the same block object every quantum, with new contents.
   const block = new Float32Array(128);
   for (let i = 0; i < 33; i += 1) expect(processor.process([[block.fill(i)]])).toBe(true);
 
   expect(processor.port.postMessage).toHaveBeenCalledTimes(1);
-  const [{ take, batch }, transfer] = processor.port.postMessage.mock.calls[0];
-  expect(take).toBe(7);
+  const [batch, transfer] = processor.port.postMessage.mock.calls[0];
   expect(batch).toBeInstanceOf(Float32Array);
   expect(batch).toHaveLength(4096);
   expect([batch[0], batch[128], batch[4095]]).toEqual([0, 1, 31]);
@@ -46,16 +44,5 @@ test('ignores inputs without a channel or frames', () => {
   for (let i = 0; i < 31; i += 1) processor.process([[new Float32Array(128)]]);
   expect(processor.port.postMessage).not.toHaveBeenCalled();
   processor.process([[new Float32Array(128)]]);
-  expect(processor.port.postMessage.mock.calls[0][0].batch).toHaveLength(4096);
-});
-
-test('a new take drops the frames still gathered from the last one', () => {
-  const { processor } = loadProcessor();
-  for (let i = 0; i < 31; i += 1) processor.process([[new Float32Array(128).fill(1)]]);
-  processor.port.onmessage!({ data: { take: 2 } });
-  for (let i = 0; i < 32; i += 1) processor.process([[new Float32Array(128).fill(2)]]);
-
-  expect(processor.port.postMessage).toHaveBeenCalledTimes(1);
-  const [{ take, batch }] = processor.port.postMessage.mock.calls[0];
-  expect([take, batch.length, batch[0]]).toEqual([2, 4096, 2]);
+  expect(processor.port.postMessage.mock.calls[0][0]).toHaveLength(4096);
 });

@@ -3,46 +3,36 @@ import { LEVEL_SEND_INTERVAL_MS } from './levelPacer';
 
 /** A stand-in for the web view's microphone and audio graph, recording what was built and released. */
 function fakeAudio({ analyserByte = 128, loadFailure = null as Error | null } = {}) {
-  const audio = { analyserByte };
-  const tracks: { stop: ReturnType<typeof vi.fn> }[] = [];
+  const microphone = { analyserByte };
+  const track = { stop: vi.fn() };
+  const stream = { getTracks: () => [track] };
   const contexts: FakeContext[] = [];
   const captureNodes: FakeCaptureNode[] = [];
   const node = () => ({ connect: vi.fn(), disconnect: vi.fn() });
+  const moduleLoad = { failure: loadFailure };
 
   class FakeContext {
     state = 'running';
     sampleRate = 48000;
     destination = { name: 'destination' };
-    audioWorklet = { addModule: vi.fn(async () => (loadFailure ? Promise.reject(loadFailure) : undefined)) };
+    audioWorklet = { addModule: vi.fn(async () => (moduleLoad.failure ? Promise.reject(moduleLoad.failure) : undefined)) };
     close = vi.fn(async () => undefined);
     resume = vi.fn(async () => undefined);
-    suspend = vi.fn(async () => undefined);
-    sources: ReturnType<typeof node>[] = [];
-    analysers: (ReturnType<typeof node> & { fftSize: number; smoothingTimeConstant: number })[] = [];
-    createMediaStreamSource = vi.fn(() => {
-      const source = node();
-      this.sources.push(source);
-      return source;
-    });
-    createAnalyser = () => {
-      const analyser = {
-        ...node(),
-        fftSize: 2048,
-        smoothingTimeConstant: 0.8,
-        getByteTimeDomainData: (bytes: Uint8Array) => bytes.fill(audio.analyserByte),
-      };
-      this.analysers.push(analyser);
-      return analyser;
+    source = node();
+    analyser = {
+      ...node(),
+      fftSize: 2048,
+      smoothingTimeConstant: 0.8,
+      getByteTimeDomainData: (bytes: Uint8Array) => bytes.fill(microphone.analyserByte),
     };
+    createMediaStreamSource = vi.fn(() => this.source);
+    createAnalyser = () => this.analyser;
     constructor() {
       contexts.push(this);
     }
   }
   class FakeCaptureNode {
-    port = {
-      onmessage: null as ((event: { data: { take: number; batch: Float32Array } }) => void) | null,
-      postMessage: vi.fn(),
-    };
+    port: { onmessage: ((event: { data: Float32Array }) => void) | null } = { onmessage: null };
     connect = vi.fn();
     disconnect = vi.fn();
     constructor(
@@ -51,25 +41,18 @@ function fakeAudio({ analyserByte = 128, loadFailure = null as Error | null } = 
     ) {
       captureNodes.push(this);
     }
-    /** The take the page last told the processor to start. */
-    get take(): number {
-      const calls = this.port.postMessage.mock.calls;
-      return calls[calls.length - 1][0].take;
-    }
-    post(batch: Float32Array, take = this.take) {
-      this.port.onmessage?.({ data: { take, batch } });
+    post(batch: Float32Array) {
+      this.port.onmessage?.({ data: batch });
     }
   }
 
-  const getUserMedia = vi.fn(async (_constraints: MediaStreamConstraints) => {
-    const track = { stop: vi.fn() };
-    tracks.push(track);
-    return { getTracks: () => [track] };
-  });
+  const getUserMedia = vi.fn(async (_constraints: MediaStreamConstraints) => stream);
   vi.stubGlobal('navigator', { mediaDevices: { getUserMedia } });
   vi.stubGlobal('AudioContext', FakeContext);
   vi.stubGlobal('AudioWorkletNode', FakeCaptureNode);
-  return { audio, tracks, contexts, captureNodes, getUserMedia };
+  /** The recorder's own context (the capture module's one-time load makes a throw-away one too). */
+  const graphContext = () => contexts.find((context) => context.createMediaStreamSource.mock.calls.length > 0)!;
+  return { track, contexts, captureNodes, getUserMedia, graphContext, moduleLoad, microphone };
 }
 
 let recorderModule: typeof RecorderModule;
@@ -106,7 +89,7 @@ describe('checkRecording', () => {
 });
 
 describe('DictationRecorder', () => {
-  test('builds the page graph, meters the level and keeps the batches of its own take', async () => {
+  test('builds the capture graph, meters the level and collects the batches', async () => {
     vi.useFakeTimers();
     const audio = fakeAudio({ analyserByte: 138 });
     const onLevel = vi.fn();
@@ -115,18 +98,14 @@ describe('DictationRecorder', () => {
     await recorder.start();
 
     expect(audio.getUserMedia).toHaveBeenCalledWith({ audio: true });
-    const [context] = audio.contexts;
+    const context = audio.graphContext();
     const [captureNode] = audio.captureNodes;
-    const [source] = context.sources;
-    const [analyser] = context.analysers;
     expect(captureNode.name).toBe('orvik-capture');
     expect(context.audioWorklet.addModule).toHaveBeenCalledWith('/capture-worklet.js');
-    expect(source.connect.mock.calls).toEqual([[analyser], [captureNode]]);
+    expect(context.source.connect.mock.calls).toEqual([[context.analyser], [captureNode]]);
     expect(captureNode.connect).toHaveBeenCalledWith(context.destination);
-    expect(analyser.connect).not.toHaveBeenCalled();
-    expect([analyser.fftSize, analyser.smoothingTimeConstant]).toEqual([1024, 0.75]);
-    // Built suspended, resumed for the dictation.
-    expect(context.suspend.mock.invocationCallOrder[0]).toBeLessThan(context.resume.mock.invocationCallOrder[0]);
+    expect(context.analyser.connect).not.toHaveBeenCalled();
+    expect([context.analyser.fftSize, context.analyser.smoothingTimeConstant]).toEqual([1024, 0.75]);
     expect(recorder.sampleRate).toBe(48000);
     expect(onLevel).toHaveBeenCalledOnce();
     expect(onLevel.mock.calls[0][0]).toBeCloseTo((10 / 128 - 0.015) * 12, 10);
@@ -137,77 +116,49 @@ describe('DictationRecorder', () => {
 
     const batch = new Float32Array(4096);
     captureNode.post(batch);
-    captureNode.post(new Float32Array(4096), captureNode.take - 1);
     expect(recorder.pcmChunks).toEqual([batch]);
-  });
-
-  test('stop releases the microphone first, then its part of the graph; late batches and ticks go nowhere', async () => {
-    vi.useFakeTimers();
-    const audio = fakeAudio();
-    const onLevel = vi.fn();
-    const recorder = new recorderModule.DictationRecorder(onLevel);
-    await recorder.start();
-    recorder.targetAppIdentifier = '/usr/bin/gedit';
-    const [context] = audio.contexts;
-    const [captureNode] = audio.captureNodes;
-    for (const batch of batches(2, 0.3)) captureNode.post(batch);
-
-    expect(() => recorder.stop()).toThrow('No audio was captured.');
-
-    const [track] = audio.tracks;
-    expect(track.stop).toHaveBeenCalled();
-    expect(track.stop.mock.invocationCallOrder[0]).toBeLessThan(context.sources[0].disconnect.mock.invocationCallOrder[0]);
-    expect(context.suspend).toHaveBeenCalledTimes(2);
-    expect(context.close).not.toHaveBeenCalled();
-    expect(captureNode.disconnect).not.toHaveBeenCalled();
-    expect(captureNode.port.onmessage).toBeNull();
-    expect(recorder.targetAppIdentifier).toBe('');
-    expect(recorder.stop()).toBeNull();
-    vi.runAllTimers();
-    expect(onLevel).toHaveBeenCalledOnce();
   });
 
   test('the level is read every 10 ms until the first sound, then every 30 ms', async () => {
     vi.useFakeTimers();
-    const { audio } = fakeAudio();
+    const { microphone } = fakeAudio();
     const onLevel = vi.fn();
     await new recorderModule.DictationRecorder(onLevel).start();
     vi.advanceTimersByTime(20);
     expect(onLevel.mock.calls).toEqual([[0], [0], [0]]);
-    audio.analyserByte = 140;
+    microphone.analyserByte = 140;
     vi.advanceTimersByTime(10);
     expect(onLevel).toHaveBeenCalledTimes(4);
-    audio.analyserByte = 128;
+    microphone.analyserByte = 128;
     vi.advanceTimersByTime(LEVEL_SEND_INTERVAL_MS - 1);
     expect(onLevel).toHaveBeenCalledTimes(4);
     vi.advanceTimersByTime(1);
     expect(onLevel).toHaveBeenCalledTimes(5);
   });
 
-  test('dictations in a row share one context and one capture node, each with its own microphone, analyser and take', async () => {
+  test('stop releases everything before testing the recording; late batches and ticks go nowhere', async () => {
+    vi.useFakeTimers();
     const audio = fakeAudio();
-    const first = new recorderModule.DictationRecorder(vi.fn());
-    await first.start();
+    const onLevel = vi.fn();
+    const recorder = new recorderModule.DictationRecorder(onLevel);
+    await recorder.start();
+    recorder.targetAppIdentifier = '/usr/bin/gedit';
+    const context = audio.graphContext();
     const [captureNode] = audio.captureNodes;
-    const firstTake = captureNode.take;
-    first.cleanup();
+    const port = captureNode.port;
+    for (const batch of batches(2, 0.3)) captureNode.post(batch);
 
-    const second = new recorderModule.DictationRecorder(vi.fn());
-    await second.start();
-    const late = new Float32Array(4096).fill(0.5);
-    captureNode.post(late, firstTake);
-    const fresh = new Float32Array(4096).fill(0.2);
-    captureNode.post(fresh);
+    expect(() => recorder.stop()).toThrow('No audio was captured.');
 
-    expect(audio.contexts).toHaveLength(1);
-    expect(audio.captureNodes).toHaveLength(1);
-    expect(audio.contexts[0].analysers).toHaveLength(2);
-    expect(audio.contexts[0].analysers[0].disconnect).toHaveBeenCalled();
-    expect(audio.getUserMedia).toHaveBeenCalledTimes(2);
-    expect(audio.tracks[0].stop).toHaveBeenCalled();
-    expect(audio.tracks[1].stop).not.toHaveBeenCalled();
-    expect(captureNode.take).toBeGreaterThan(firstTake);
-    expect(second.pcmChunks).toEqual([fresh]);
+    expect(audio.track.stop).toHaveBeenCalled();
+    expect(context.close).toHaveBeenCalled();
+    expect(captureNode.disconnect).toHaveBeenCalled();
+    expect(context.source.disconnect).toHaveBeenCalled();
+    expect(port.onmessage).toBeNull();
+    expect(recorder.targetAppIdentifier).toBe('');
+    expect(recorder.stop()).toBeNull();
+    vi.runAllTimers();
+    expect(onLevel).toHaveBeenCalledOnce();
   });
 
   test('a released capture is collected a moment after it is asked for, when the page may collect', () => {
@@ -247,21 +198,32 @@ describe('DictationRecorder', () => {
     await expect(new recorderModule.DictationRecorder(vi.fn()).start()).rejects.toThrow(
       'Audio capture is unavailable in this webview.',
     );
-    expect(audio.tracks[0].stop).toHaveBeenCalled();
+    expect(audio.track.stop).toHaveBeenCalled();
   });
 
-  test('a capture module that does not load fails every start, each releasing its microphone', async () => {
-    const { preloadCaptureGraph } = await import('./captureGraph');
-    const audio = fakeAudio({ loadFailure: new Error('blocked by policy') });
-    preloadCaptureGraph();
+  test('a capture module that does not load fails the start and releases the graph', async () => {
+    const audio = fakeAudio({ loadFailure: new Error('404 capture-worklet.js') });
+    const recorder = new recorderModule.DictationRecorder(vi.fn());
 
-    for (let start = 0; start < 2; start++) {
-      const recorder = new recorderModule.DictationRecorder(vi.fn());
-      await expect(recorder.start()).rejects.toThrow('Could not initialize audio capture: blocked by policy');
-      expect(audio.tracks[start].stop).toHaveBeenCalled();
-      expect(recorder.graph).toBeNull();
-    }
-    expect(audio.contexts).toHaveLength(1);
+    await expect(recorder.start()).rejects.toThrow('Could not initialize audio capture: 404 capture-worklet.js');
+
+    const context = audio.graphContext();
+    expect(audio.track.stop).toHaveBeenCalled();
+    expect(context.close).toHaveBeenCalled();
+    expect(context.source.disconnect).toHaveBeenCalled();
+    expect(recorder.audioContext).toBeNull();
+  });
+
+  test('a failed preload fails every later start, even when the module would load now', async () => {
+    const { ensureCaptureModule, preloadCaptureModule } = await import('./captureModule');
+    const audio = fakeAudio({ loadFailure: new Error('blocked by policy') });
+    preloadCaptureModule();
+    await expect(ensureCaptureModule()).rejects.toThrow('blocked by policy');
+    audio.moduleLoad.failure = null;
+
+    await expect(new recorderModule.DictationRecorder(vi.fn()).start()).rejects.toThrow(
+      'Could not initialize audio capture: blocked by policy',
+    );
     expect(audio.contexts[0].close).toHaveBeenCalled();
   });
 });

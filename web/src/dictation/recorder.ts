@@ -1,21 +1,20 @@
-// One dictation's microphone capture: its take of the page's capture graph, the live level, and the
-// recording it leaves.
+// One dictation's microphone capture: the audio graph, the live level, and the recording it leaves.
 
 import { t } from '../locales/i18n';
-import { captureGraph, type CaptureGraph } from './captureGraph';
+import { CAPTURE_MODULE_URL, CAPTURE_PROCESSOR_NAME, ensureCaptureModule, liveAudioContextClass } from './captureModule';
 import { DictationError } from './errors';
 import { LEVEL_WINDOW, levelFromTimeDomain } from './level';
 import { LEVEL_SEND_INTERVAL_MS } from './levelPacer';
 
+const MIN_SECONDS = 0.2;
+const MIN_PEAK = 0.005;
 const ANALYSER_SMOOTHING = 0.75;
 /**
  * Time between two readings of the level until the first sound of a dictation: its first level
  * reaches the bar that much sooner after the microphone delivers.
  */
 const FIRST_SOUND_POLL_MS = 10;
-const MIN_SECONDS = 0.2;
-const MIN_PEAK = 0.005;
-/** Time for a released microphone and its source node to let go before their objects are collected. */
+/** Time for a closed audio context to let go of its graph before its objects are collected. */
 const CAPTURE_RELEASE_MS = 100;
 
 /** What a finished capture leaves for transcription. */
@@ -23,6 +22,10 @@ export interface Recording {
   chunks: Float32Array[];
   sampleRate: number;
   targetAppIdentifier: string;
+}
+
+function messageOf(failure: unknown): string {
+  return failure instanceof Error && failure.message !== '' ? failure.message : String(failure);
 }
 
 /** Sample count and loudest absolute sample over all batches. */
@@ -60,7 +63,7 @@ function requestMicrophone(): Promise<MediaStream> {
 
 /**
  * Collects the script heap when the host lets pages ask for it. A released capture's stream and
- * source node keep megabytes of native buffers until their script objects are collected, which a heap this
+ * graph keep megabytes of native buffers until their script objects are collected, which a heap this
  * small would otherwise put off for hundreds of dictations. A collection stops the page for tens of
  * milliseconds: it is asked for once a dictation is over, never between the release and the text.
  */
@@ -69,22 +72,16 @@ export function collectReleasedCapture(): void {
   if (collect) setTimeout(collect, CAPTURE_RELEASE_MS);
 }
 
-/** What the capture processor posts: a batch of the take it was last told to start. */
-interface TakeBatch {
-  take: number;
-  batch: Float32Array;
+function resumeQuietly(context: AudioContext): void {
+  context.resume().catch(() => undefined);
 }
 
-let lastTake = 0;
-
-/**
- * Captures the default microphone for one dictation, through the page's one capture graph; never
- * reused. The microphone is opened for the dictation and released when it ends.
- */
+/** Captures the default microphone for one dictation; never reused. */
 export class DictationRecorder {
   stream: MediaStream | null = null;
-  graph: CaptureGraph | null = null;
+  audioContext: AudioContext | null = null;
   source: MediaStreamAudioSourceNode | null = null;
+  captureNode: AudioWorkletNode | null = null;
   analyser: AnalyserNode | null = null;
   levelTimer: ReturnType<typeof setTimeout> | null = null;
   pcmChunks: Float32Array[] = [];
@@ -109,36 +106,46 @@ export class DictationRecorder {
       throw new DictationError(t('errors.microphoneDenied'));
     }
     try {
-      this.listen(this.stream, await captureGraph());
+      await this.buildGraph(this.stream);
     } catch (failure) {
       this.cleanup();
       throw failure;
     }
   }
 
-  /**
-   * A new take of the graph: the processor starts over, only this take's batches are kept, the
-   * microphone feeds the processor and an analyser of this take's own (one kept from the last take
-   * would show its last sound first), and the graph runs.
-   */
-  private listen(stream: MediaStream, graph: CaptureGraph): void {
-    const take = ++lastTake;
-    this.graph = graph;
-    this.sampleRate = graph.context.sampleRate;
+  private async buildGraph(stream: MediaStream): Promise<void> {
+    const LiveContext = liveAudioContextClass();
+    if (!LiveContext) throw new DictationError(t('errors.audioUnavailable'));
+    const context = new LiveContext();
+    this.audioContext = context;
+    if (context.state === 'suspended') resumeQuietly(context);
+    this.sampleRate = context.sampleRate;
     this.pcmChunks = [];
-    graph.captureNode.port.onmessage = (event: MessageEvent<TakeBatch>) => {
-      if (event.data.take === take) this.pcmChunks.push(event.data.batch);
-    };
-    graph.captureNode.port.postMessage({ take });
-    this.source = graph.context.createMediaStreamSource(stream);
-    const analyser = graph.context.createAnalyser();
+    this.source = context.createMediaStreamSource(stream);
+
+    // The level first: the bars move with the first sound while the capture module loads.
+    const analyser = context.createAnalyser();
     analyser.fftSize = LEVEL_WINDOW;
     analyser.smoothingTimeConstant = ANALYSER_SMOOTHING;
     this.analyser = analyser;
     this.source.connect(analyser);
-    this.source.connect(graph.captureNode);
-    graph.context.resume().catch(() => undefined);
     this.startLevelMeter();
+
+    try {
+      await ensureCaptureModule();
+      await context.audioWorklet.addModule(CAPTURE_MODULE_URL);
+    } catch (failure) {
+      throw new DictationError(t('errors.audioInitFailed', { message: messageOf(failure) }));
+    }
+
+    const captureNode = new AudioWorkletNode(context, CAPTURE_PROCESSOR_NAME);
+    this.captureNode = captureNode;
+    captureNode.port.onmessage = (event: MessageEvent<Float32Array>) => {
+      this.pcmChunks.push(event.data);
+    };
+    this.source.connect(captureNode);
+    captureNode.connect(context.destination);
+    if (context.state !== 'running') resumeQuietly(context);
   }
 
   /**
@@ -160,24 +167,23 @@ export class DictationRecorder {
     tick();
   }
 
-  /**
-   * Releases the microphone first, then the level meter and this dictation's part of the graph, and
-   * suspends the graph; safe on a partly opened recorder.
-   */
+  /** Releases the level meter, the graph and the microphone; safe on a partly opened recorder. */
   cleanup(): void {
-    this.stream?.getTracks().forEach((track) => track.stop());
-    this.stream = null;
     if (this.levelTimer !== null) clearTimeout(this.levelTimer);
     this.levelTimer = null;
+    if (this.captureNode) {
+      this.captureNode.port.onmessage = null;
+      this.captureNode.disconnect();
+    }
     this.source?.disconnect();
     this.analyser?.disconnect();
+    this.audioContext?.close().catch(() => undefined);
+    this.captureNode = null;
     this.source = null;
     this.analyser = null;
-    if (this.graph) {
-      this.graph.captureNode.port.onmessage = null;
-      this.graph.context.suspend().catch(() => undefined);
-    }
-    this.graph = null;
+    this.audioContext = null;
+    this.stream?.getTracks().forEach((track) => track.stop());
+    this.stream = null;
     this.pcmChunks = [];
     this.targetAppIdentifier = '';
   }
@@ -187,7 +193,7 @@ export class DictationRecorder {
    * Null when capture never opened or was already released.
    */
   stop(): Recording | null {
-    if (!this.graph) return null;
+    if (!this.audioContext) return null;
     const recording: Recording = {
       chunks: this.pcmChunks,
       sampleRate: this.sampleRate,
