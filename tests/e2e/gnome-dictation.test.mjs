@@ -78,7 +78,8 @@ test('a dictation reaches a Wayland-native Chromium text area at its caret, keep
     assert.deepEqual(await browser.state(), {
       text: 'Lunch: Café at noon ✓ Then work.', selection: [21, 21], focused: true, focusLosses: [],
     });
-    assert.equal(clipboardRead('UTF8_STRING')?.toString(), 'user text');
+    // The user's clipboard is given back once the paste has had its time, after the text shows.
+    await waitFor(() => clipboardRead('UTF8_STRING')?.toString() === 'user text', { what: 'the user clipboard given back', timeout: 2000 });
   } finally {
     browser.stop();
   }
