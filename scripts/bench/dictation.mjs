@@ -74,6 +74,16 @@ await app.main.evaluate(async () => {
       mark('audio context made');
     }
   };
+  const resume = BaseAudioContext.prototype.resume ?? AudioContext.prototype.resume;
+  LiveContext.prototype.resume = function () {
+    mark('audio resume asked');
+    return resume.call(this).then(() => mark('audio resumed'));
+  };
+  const readLevel = AnalyserNode.prototype.getByteTimeDomainData;
+  AnalyserNode.prototype.getByteTimeDomainData = function (bytes) {
+    readLevel.call(this, bytes);
+    if (bytes.some((byte) => byte !== 128)) mark('first sound measured');
+  };
 });
 
 const toSound = [];

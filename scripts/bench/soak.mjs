@@ -125,13 +125,13 @@ for (let i = 1; i <= dictations; i++) {
     } else {
       await waitFor(async () => (await states()).slice(before).some((s) => s?.error), { what: `${what} shown`, timeout: 20000 });
       faultsShown++;
-      await app.bar.evaluate(async () => (await window.__parlexHost).emitTo('main', 'dictation-dismiss', 'null'));
+      await app.call('emit_to', { target: 'main', event: 'dictation-dismiss' }, app.bar);
     }
     await waitFor(resting, { what: 'presence bar again', timeout: 15000 });
   } catch (error) {
     desktop.keyUp('space', 'shift', 'ctrl');
     stuck.push(`#${i} (${what}): ${error.message}`);
-    await app.bar.evaluate(async () => (await window.__parlexHost).emitTo('main', 'dictation-dismiss', 'null')).catch(() => {});
+    await app.call('emit_to', { target: 'main', event: 'dictation-dismiss' }, app.bar).catch(() => {});
     await waitFor(resting, { what: 'presence bar after dismiss', timeout: 15000 }).catch(() => {});
   }
   if (i === Math.round(dictations / 2) || i === dictations) samples.push(await sample(String(i)));
@@ -150,11 +150,15 @@ console.log(`stuck states: ${stuck.length}`);
 for (const line of stuck) console.log(`  ${line}`);
 console.log('resident memory (MiB):');
 const names = [...new Set(samples.flatMap(([, sizes]) => [...sizes.keys()]))];
-console.log(`  ${'process'.padEnd(24)}${samples.map(([label]) => label.padStart(9)).join('')}${'growth'.padStart(9)}`);
+// Growth per dictation over the second half, once the first dictations' one-time costs are paid.
+const halfway = Math.round(dictations / 2);
+console.log(`  ${'process'.padEnd(24)}${samples.map(([label]) => label.padStart(9)).join('')}${'growth'.padStart(9)}${'per dictation, 2nd half'.padStart(25)}`);
 for (const name of names) {
   const values = samples.map(([, sizes]) => sizes.get(name));
   const growth = values.at(-1) !== undefined && values[0] !== undefined ? (values.at(-1) - values[0]).toFixed(1) : '-';
-  console.log(`  ${name.padEnd(24)}${values.map((v) => (v === undefined ? '-' : v.toFixed(1)).padStart(9)).join('')}${growth.padStart(9)}`);
+  const [half, end] = [values.at(-2), values.at(-1)];
+  const perDictation = samples.length === 3 && half !== undefined && end !== undefined ? ((end - half) / (dictations - halfway)).toFixed(3) : '-';
+  console.log(`  ${name.padEnd(24)}${values.map((v) => (v === undefined ? '-' : v.toFixed(1)).padStart(9)).join('')}${growth.padStart(9)}${perDictation.padStart(25)}`);
 }
 console.log('JavaScript heap in use after a full collection (MiB):');
 for (const page of Object.keys(sessions)) {

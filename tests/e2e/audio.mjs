@@ -24,13 +24,13 @@ export function writeWav(samples, rate) {
   return file;
 }
 
-/** A voice-like signal: a 180 Hz tone with harmonics, swelling like syllables. */
-export function speechLikeWav(seconds = 4, rate = 48000) {
+/** A voice-like signal: a 180 Hz tone with harmonics, swelling like syllables; `loudness` scales it. */
+export function speechLikeWav(seconds = 4, rate = 48000, loudness = 1) {
   const samples = new Float32Array(seconds * rate).map((_, i) => {
     const t = i / rate;
     const syllable = 0.5 + 0.5 * Math.sin(2 * Math.PI * 3 * t);
     const voice = Math.sin(2 * Math.PI * 180 * t) + 0.5 * Math.sin(2 * Math.PI * 360 * t) + 0.25 * Math.sin(2 * Math.PI * 540 * t);
-    return 0.35 * syllable * voice;
+    return 0.35 * loudness * syllable * voice;
   });
   return writeWav(samples, rate);
 }

@@ -26,6 +26,28 @@ describe('DictationHud', () => {
   };
   const icon = (view: ReturnType<typeof render>) => view.container.querySelector('[data-icon]')?.getAttribute('data-icon');
 
+  test('the halo and the bars are drawn at the level at once, then glide to a new level over 80 ms', () => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame', 'performance'] });
+    try {
+      const { view } = hud({ level: 0 });
+      const heights = () => [...screen.getByTestId('level-bars').children].map((bar) => parseFloat((bar as HTMLElement).style.height));
+      const halo = () => screen.getByTestId('dictation-halo').style;
+      expect(heights()).toEqual([4, 4, 4, 4, 4]);
+      expect([halo().transform, halo().opacity]).toEqual(['scale(1)', '0.12']);
+
+      view.rerender(<DictationHud compact level={1} error={null} stage={null} />);
+      vi.advanceTimersByTime(40);
+      const midway = heights()[2];
+      expect(midway).toBeGreaterThan(4);
+      expect(midway).toBeLessThan(32);
+      vi.advanceTimersByTime(60);
+      expect(heights()).toEqual([18, 25, 32, 23, 30]);
+      expect([halo().transform, halo().opacity]).toEqual(['scale(1.55)', '0.5']);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   test('listening: microphone with halo, level bars and "Stop & insert"', () => {
     const { onStop, view } = hud({});
     expect(icon(view)).toBe('mic');

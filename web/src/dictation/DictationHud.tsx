@@ -4,6 +4,7 @@
 
 import { LoaderCircle, Mic, Sparkles } from 'lucide-react';
 import { motion } from 'motion/react';
+import { useLayoutEffect, useRef, type RefObject } from 'react';
 import { useTranslation } from '../locales/i18n';
 import type { DictationStage } from '../store/types';
 import { useSettingsStore } from '../store/useSettingsStore';
@@ -11,6 +12,7 @@ import { showProvidersPage } from '../dashboard/showProviders';
 import { dismissDictationError, retryShownFailure, toggleDictation } from './controller';
 import { pointsAtProviders } from './setupHelp';
 import { haloOpacity, haloScale, levelBarHeight, themeColor } from './hudLook';
+import { GLIDE_FRAME_MS, glideEnded, glideTowards, glideValue, restingAt } from './levelGlide';
 
 export interface DictationHudProps {
   level?: number;
@@ -28,14 +30,70 @@ export interface DictationHudProps {
 }
 
 const BAR_INDEXES = [0, 1, 2, 3, 4] as const;
-// The halo and the bars ease towards each new level over 80 ms with the engine's own transitions:
-// no script runs between two levels, and the halo's scale and opacity are drawn by the compositor.
-const LEVEL_FOLLOW_MS = 80;
-const HALO_FOLLOW = `transform ${LEVEL_FOLLOW_MS}ms linear, opacity ${LEVEL_FOLLOW_MS}ms linear`;
-const BAR_FOLLOW = `height ${LEVEL_FOLLOW_MS}ms linear`;
 const ENTRY = { duration: 0.16, ease: [0.16, 1, 0.3, 1] } as const;
 // The pill sits on the bar window's transparent page: there is nothing behind it to blur.
 const PILL_SHADOW = '0 12px 32px -8px rgba(0, 0, 0, 0.2), 0 4px 12px -4px rgba(0, 0, 0, 0.2)';
+
+/**
+ * Moves the halo and the level bars to each new level over 80 ms, linearly (levelGlide.ts), writing
+ * their styles directly: the halo's scale follows the level, its opacity glides on its own between
+ * its two values, and each bar's height follows the level.
+ */
+function useLevelGlide(
+  level: number,
+  listening: boolean,
+  halo: RefObject<HTMLDivElement>,
+  bars: RefObject<HTMLDivElement>,
+): void {
+  const glide = useRef({
+    level: restingAt(level),
+    opacity: restingAt(haloOpacity(level)),
+    /** The display frame asked for while the glide runs, 0 when none. */
+    frame: 0,
+    drawnAt: 0,
+    drawnOn: [null, null] as (Element | null)[],
+  });
+
+  useLayoutEffect(() => {
+    const state = glide.current;
+    const draw = (now: number) => {
+      const shown = glideValue(state.level, now);
+      if (halo.current) {
+        halo.current.style.transform = `scale(${haloScale(shown)})`;
+        halo.current.style.opacity = String(glideValue(state.opacity, now));
+      }
+      const barElements = bars.current?.children ?? [];
+      for (let index = 0; index < barElements.length; index++) {
+        (barElements[index] as HTMLElement).style.height = `${levelBarHeight(shown, index)}px`;
+      }
+      state.drawnAt = now;
+      state.drawnOn = [halo.current, bars.current];
+    };
+    const ended = (now: number) => glideEnded(state.level, now) && glideEnded(state.opacity, now);
+    const tick = (frameTime: number) => {
+      state.frame = 0;
+      const done = ended(frameTime);
+      if (done || frameTime - state.drawnAt >= GLIDE_FRAME_MS) draw(frameTime);
+      if (!done) state.frame = requestAnimationFrame(tick);
+    };
+    const now = performance.now();
+    state.level = glideTowards(state.level, level, now);
+    state.opacity = glideTowards(state.opacity, haloOpacity(level), now);
+    // A glide that starts is drawn at once, and so are a halo and bars just shown; a running glide
+    // takes the new level at its next frame.
+    const fresh = state.drawnOn[0] !== halo.current || state.drawnOn[1] !== bars.current;
+    if (state.frame === 0 || fresh) draw(now);
+    if (state.frame === 0 && !ended(now)) state.frame = requestAnimationFrame(tick);
+  }, [level, listening, halo, bars]);
+
+  useLayoutEffect(
+    () => () => {
+      cancelAnimationFrame(glide.current.frame);
+      glide.current.frame = 0;
+    },
+    [],
+  );
+}
 
 function DictationStatusIcon({ stage, error }: { stage: DictationStage; error: string | null }) {
   const icon = { size: 14, color: themeColor('primary-foreground') };
@@ -62,21 +120,24 @@ function DictationStatusIcon({ stage, error }: { stage: DictationStage; error: s
   );
 }
 
-function StatusDisk({ level, stage, error }: { level: number; stage: DictationStage; error: string | null }) {
+function StatusDisk({
+  stage,
+  error,
+  halo,
+}: {
+  stage: DictationStage;
+  error: string | null;
+  halo: RefObject<HTMLDivElement>;
+}) {
   const listening = error === null && stage === null;
   return (
     <div className="relative h-7 w-7 shrink-0">
       {listening && (
         <div
+          ref={halo}
           data-testid="dictation-halo"
           className="absolute inset-0 rounded-full"
-          style={{
-            backgroundColor: themeColor('primary', 0.2),
-            transform: `scale(${haloScale(level)})`,
-            opacity: haloOpacity(level),
-            transition: HALO_FOLLOW,
-            willChange: 'transform, opacity',
-          }}
+          style={{ backgroundColor: themeColor('primary', 0.2), willChange: 'transform, opacity' }}
         />
       )}
       <div
@@ -89,19 +150,12 @@ function StatusDisk({ level, stage, error }: { level: number; stage: DictationSt
   );
 }
 
-function LevelBars({ level }: { level: number }) {
+/** The bars' heights are the level glide's to write. */
+function LevelBars({ bars }: { bars: RefObject<HTMLDivElement> }) {
   return (
-    <div className="flex h-5 items-center gap-[3px] pr-1" data-testid="level-bars">
+    <div ref={bars} className="flex h-5 items-center gap-[3px] pr-1" data-testid="level-bars">
       {BAR_INDEXES.map((index) => (
-        <span
-          key={index}
-          className="w-[3px] rounded-full"
-          style={{
-            backgroundColor: themeColor('foreground', 0.6),
-            height: levelBarHeight(level, index),
-            transition: BAR_FOLLOW,
-          }}
-        />
+        <span key={index} className="w-[3px] rounded-full" style={{ backgroundColor: themeColor('foreground', 0.6) }} />
       ))}
     </div>
   );
@@ -144,6 +198,8 @@ export function DictationHud(props: DictationHudProps) {
   const storedRetry = useSettingsStore((state) => state.dictationRetryId !== null);
 
   const level = props.level ?? storedLevel;
+  const halo = useRef<HTMLDivElement>(null);
+  const bars = useRef<HTMLDivElement>(null);
   const error = props.error !== undefined ? props.error : storedError;
   const stage = props.stage !== undefined ? props.stage : storedStage;
   const onStop = props.onStop ?? (() => void toggleDictation());
@@ -152,6 +208,7 @@ export function DictationHud(props: DictationHudProps) {
   const onRetry = props.onRetry ?? (() => void retryShownFailure());
   const onOpenProviders = props.onOpenProviders ?? (() => void dismissDictationError().then(showProvidersPage));
   const busy = stage !== null;
+  useLevelGlide(level, error === null && !busy, halo, bars);
   const stageLabel = stage === 'polishing' ? t('dictation.polishing') : t('dictation.transcribing');
   // One status line for the whole life of the HUD, so that each change is read out; an error goes
   // to the alert instead.
@@ -178,7 +235,7 @@ export function DictationHud(props: DictationHudProps) {
         <p role="status" className="sr-only">
           {announcement}
         </p>
-        <StatusDisk level={level} stage={stage} error={error} />
+        <StatusDisk stage={stage} error={error} halo={halo} />
         {error !== null ? (
           <p
             role="alert"
@@ -196,7 +253,7 @@ export function DictationHud(props: DictationHudProps) {
             <WorkingBars />
           </div>
         ) : (
-          <LevelBars level={level} />
+          <LevelBars bars={bars} />
         )}
         {error !== null && pointsAtProviders(error) && (
           <PillButton label={t('common.openProviders')} onClick={onOpenProviders} />

@@ -3,6 +3,7 @@ import { LEVEL_SEND_INTERVAL_MS } from './levelPacer';
 
 /** A stand-in for the web view's microphone and audio graph, recording what was built and released. */
 function fakeAudio({ analyserByte = 128, loadFailure = null as Error | null } = {}) {
+  const microphone = { analyserByte };
   const track = { stop: vi.fn() };
   const stream = { getTracks: () => [track] };
   const contexts: FakeContext[] = [];
@@ -22,7 +23,7 @@ function fakeAudio({ analyserByte = 128, loadFailure = null as Error | null } = 
       ...node(),
       fftSize: 2048,
       smoothingTimeConstant: 0.8,
-      getByteTimeDomainData: (bytes: Uint8Array) => bytes.fill(analyserByte),
+      getByteTimeDomainData: (bytes: Uint8Array) => bytes.fill(microphone.analyserByte),
     };
     createMediaStreamSource = vi.fn(() => this.source);
     createAnalyser = () => this.analyser;
@@ -51,7 +52,7 @@ function fakeAudio({ analyserByte = 128, loadFailure = null as Error | null } = 
   vi.stubGlobal('AudioWorkletNode', FakeCaptureNode);
   /** The recorder's own context (the capture module's one-time load makes a throw-away one too). */
   const graphContext = () => contexts.find((context) => context.createMediaStreamSource.mock.calls.length > 0)!;
-  return { track, contexts, captureNodes, getUserMedia, graphContext, moduleLoad };
+  return { track, contexts, captureNodes, getUserMedia, graphContext, moduleLoad, microphone };
 }
 
 let recorderModule: typeof RecorderModule;
@@ -116,6 +117,23 @@ describe('DictationRecorder', () => {
     const batch = new Float32Array(4096);
     captureNode.post(batch);
     expect(recorder.pcmChunks).toEqual([batch]);
+  });
+
+  test('the level is read every 10 ms until the first sound, then every 30 ms', async () => {
+    vi.useFakeTimers();
+    const { microphone } = fakeAudio();
+    const onLevel = vi.fn();
+    await new recorderModule.DictationRecorder(onLevel).start();
+    vi.advanceTimersByTime(20);
+    expect(onLevel.mock.calls).toEqual([[0], [0], [0]]);
+    microphone.analyserByte = 140;
+    vi.advanceTimersByTime(10);
+    expect(onLevel).toHaveBeenCalledTimes(4);
+    microphone.analyserByte = 128;
+    vi.advanceTimersByTime(LEVEL_SEND_INTERVAL_MS - 1);
+    expect(onLevel).toHaveBeenCalledTimes(4);
+    vi.advanceTimersByTime(1);
+    expect(onLevel).toHaveBeenCalledTimes(5);
   });
 
   test('stop releases everything before testing the recording; late batches and ticks go nowhere', async () => {

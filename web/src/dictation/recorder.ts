@@ -9,6 +9,11 @@ import { LEVEL_SEND_INTERVAL_MS } from './levelPacer';
 const MIN_SECONDS = 0.2;
 const MIN_PEAK = 0.005;
 const ANALYSER_SMOOTHING = 0.75;
+/**
+ * Time between two readings of the level until the first sound of a dictation: its first level
+ * reaches the bar that much sooner after the microphone delivers.
+ */
+const FIRST_SOUND_POLL_MS = 10;
 /** Time for a closed audio context to let go of its graph before its objects are collected. */
 const CAPTURE_RELEASE_MS = 100;
 
@@ -83,7 +88,10 @@ export class DictationRecorder {
   sampleRate = 16000;
   targetAppIdentifier = '';
 
-  /** `onLevel` receives the microphone level, 0 to 1, every `LEVEL_SEND_INTERVAL_MS` while capturing. */
+  /**
+   * `onLevel` receives the microphone level, 0 to 1, every `LEVEL_SEND_INTERVAL_MS` while capturing,
+   * every `FIRST_SOUND_POLL_MS` until the first sound.
+   */
   constructor(private readonly onLevel: (level: number) => void) {}
 
   /**
@@ -141,17 +149,20 @@ export class DictationRecorder {
   }
 
   /**
-   * Measures the level now and then as often as the bar takes a level, until the clean-up removes
-   * the analyser. A timer rather than display frames: the parked main window then draws nothing
-   * while the user speaks.
+   * Measures the level now and then as often as the bar takes a level (more often until the first
+   * sound), until the clean-up removes the analyser. A timer rather than display frames: the parked
+   * main window then draws nothing while the user speaks.
    */
   startLevelMeter(): void {
     const timeDomain = new Uint8Array(LEVEL_WINDOW);
+    let heard = false;
     const tick = () => {
       if (!this.analyser) return;
       this.analyser.getByteTimeDomainData(timeDomain);
-      this.onLevel(levelFromTimeDomain(timeDomain));
-      this.levelTimer = setTimeout(tick, LEVEL_SEND_INTERVAL_MS);
+      const level = levelFromTimeDomain(timeDomain);
+      heard ||= level > 0;
+      this.onLevel(level);
+      this.levelTimer = setTimeout(tick, heard ? LEVEL_SEND_INTERVAL_MS : FIRST_SOUND_POLL_MS);
     };
     tick();
   }

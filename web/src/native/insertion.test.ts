@@ -17,8 +17,17 @@ describe('the insertion sequence', () => {
 
   const lastCall = () => invoke.mock.calls[invoke.mock.calls.length - 1];
 
-  it('activates the target, waits 120 ms, then has the host insert as it sees fit', async () => {
+  it('activates the target and has the host insert at once when the host reports it in front', async () => {
     invoke.mockResolvedValueOnce(true);
+    await insertIntoTarget('hello', '/usr/bin/gedit');
+    expect(invoke.mock.calls).toEqual([
+      ['activate_app', { appIdentifier: '/usr/bin/gedit' }],
+      ['insert_text', { text: 'hello', strategy: 'auto' }],
+    ]);
+  });
+
+  it('waits 120 ms before inserting when the host could not confirm the target in front', async () => {
+    invoke.mockResolvedValueOnce(false);
     const done = insertIntoTarget('hello', '/usr/bin/gedit');
     await vi.advanceTimersByTimeAsync(119);
     expect(invoke.mock.calls).toEqual([['activate_app', { appIdentifier: '/usr/bin/gedit' }]]);
@@ -68,12 +77,17 @@ describe('the insertion sequence', () => {
     await done;
   });
 
-  it('refocusTarget gives back the identifier after the delay', async () => {
-    invoke.mockResolvedValueOnce(true);
+  it.each([
+    [true, 0],
+    [false, 120],
+  ])('refocusTarget gives back the identifier (activation confirmed: %s) after %i ms', async (confirmed, delay) => {
+    invoke.mockResolvedValueOnce(confirmed);
     let settled = '';
     void refocusTarget('/usr/bin/xterm').then((target) => (settled = target));
-    await vi.advanceTimersByTimeAsync(119);
-    expect(settled).toBe('');
+    if (delay > 0) {
+      await vi.advanceTimersByTimeAsync(delay - 1);
+      expect(settled).toBe('');
+    }
     await vi.advanceTimersByTimeAsync(1);
     expect(settled).toBe('/usr/bin/xterm');
   });

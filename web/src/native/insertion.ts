@@ -10,7 +10,7 @@ import type { InsertionOutcome, InsertionStrategy } from './hostApi';
 
 export type { InsertionStrategy } from './hostApi';
 
-/** How long the application gets to settle after being brought to the front, in milliseconds. */
+/** How long an application the host could not confirm in front gets to come there, in milliseconds. */
 const ACTIVATION_DELAY_MS = 120;
 
 /** Gives an application just brought to the front the time to settle before it receives text. */
@@ -45,14 +45,16 @@ export async function replaceSelectedText(text: string, strategy: InsertionStrat
 }
 
 /**
- * Brings the remembered application back to the front and waits for it to settle; nothing happens
- * without an identifier. Resolves with the identifier, or "" when none was remembered.
+ * Brings the remembered application back to the front; nothing happens without an identifier. The
+ * host answers `activate_app` once the desktop reports the application active (the window manager's
+ * active window, or the focus the accessibility bus reports), which is all the text needs: the fixed
+ * settling time is waited only when the host could not confirm it. Resolves with the identifier, or
+ * "" when none was remembered.
  */
 export async function refocusTarget(appIdentifier: string | null | undefined): Promise<string> {
   const target = appIdentifier ?? '';
   if (target === '') return '';
-  await activateApp(target);
-  await settleAfterActivation();
+  if (!(await activateApp(target))) await settleAfterActivation();
   return target;
 }
 
